@@ -1,0 +1,255 @@
+// ricerca: chiede un elenco di interi e un numero, e dice in quale posto
+// dell'elenco il numero compare per la prima volta.
+//
+// The dialogue goes through a small buffered layer over read(2) and
+// write(2): output is collected and written only at a line end, when the
+// program is about to wait for input, and at exit, so every prompt is on
+// screen before a read blocks while a whole run costs a handful of system
+// calls.  Input is read in blocks and parsed by hand, so that any bytes a
+// user can type are handled the same way everywhere and nothing grows with
+// the length of a line.
+
+#include <climits>
+#include <cstddef>
+#include <cstdlib>
+
+#include <cerrno>
+#include <unistd.h>
+
+static const int MAX = 100;
+
+// What Guarda returns once the input has ended.
+static const int FINE = -1;
+
+int n;
+int posto;
+
+int ChiediDimensione();
+void CaricaVettore(int* vettore, int dimensione);
+int Trova(int* vettore, int dimensione);
+
+static bool LeggiIntero(int* valore);
+static void Scrivi(const char* testo);
+static void ScriviNumero(int valore);
+static void FineRiga();
+static int Chiudi();
+
+int main()
+{
+	int vettore[MAX];
+
+	int dimensione = ChiediDimensione();
+	Scrivi("Carica gli elementi del vettore");
+	FineRiga();
+	CaricaVettore(vettore, dimensione);
+	do
+		Scrivi("Numero da cercare ");
+	while (!LeggiIntero(&n));
+
+	bool trovato = Trova(vettore, dimensione) != 0;
+	ScriviNumero(n);
+	if (trovato) {
+		Scrivi(" si trova alla posizione ");
+		ScriviNumero(posto);
+	} else {
+		Scrivi(" non e' presente nel vettore");
+	}
+	FineRiga();
+	return Chiudi();
+}
+
+// A size outside 1..MAX, like an answer that is no integer, is met with
+// the same question again and nothing else.
+int ChiediDimensione()
+{
+	int dimensione;
+
+	do
+		Scrivi("Dimensione dell'array: ");
+	while (!LeggiIntero(&dimensione) || dimensione < 1 || dimensione > MAX);
+	return dimensione;
+}
+
+void CaricaVettore(int* vettore, int dimensione)
+{
+	for (int i = 0; i < dimensione; i++) {
+		do {
+			Scrivi("Elemento di posto ");
+			ScriviNumero(i);
+			Scrivi(": ");
+		} while (!LeggiIntero(&vettore[i]));
+	}
+}
+
+// Leaves in posto the index of the first element equal to n, or dimensione
+// when there is none.  dimensione is at least 1, so element 0 is always
+// there to compare.
+int Trova(int* vettore, int dimensione)
+{
+	bool trovato = false;
+
+	posto = 0;
+	do {
+		if (vettore[posto] == n)
+			trovato = true;
+		else
+			posto++;
+	} while (posto < dimensione && !trovato);
+	return trovato ? 1 : 0;
+}
+
+// Input.  The buffer holds what read(2) returned; letto is the next byte to
+// look at.  Whatever is pending goes out before each refill, even once the
+// end is known, so that what is written never depends on how the input was
+// split into reads.  Once read(2) has reported the end, it is not asked
+// again: on a terminal a second Ctrl-D would otherwise be needed.
+
+static char ingresso[65536];
+static size_t letto, disponibili;
+static bool finito;
+
+static void Scarica();
+
+static bool Riempi()
+{
+	ssize_t r;
+
+	Scarica();
+	if (finito)
+		return false;
+	do
+		r = read(STDIN_FILENO, ingresso, sizeof ingresso);
+	while (r < 0 && errno == EINTR);
+	if (r <= 0) {
+		finito = true;
+		return false;
+	}
+	letto = 0;
+	disponibili = static_cast<size_t>(r);
+	return true;
+}
+
+static int Guarda()
+{
+	if (letto == disponibili && !Riempi())
+		return FINE;
+	return static_cast<unsigned char>(ingresso[letto]);
+}
+
+static void Avanza()
+{
+	letto++;
+}
+
+// White space as the C locale has it.
+static bool Spazio(int c)
+{
+	return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' ||
+	       c == '\f';
+}
+
+static bool Cifra(int c)
+{
+	return c >= '0' && c <= '9';
+}
+
+// Reads one answer: an optional sign and decimal digits, within the range of
+// int.  The byte that ends the number stays for the next answer.  Anything
+// else is thrown away up to the next white space, so that the question can
+// be asked again, and false is returned.  When the input ends before an
+// answer, the dialogue cannot go on, and the program ends with status 1.
+static bool LeggiIntero(int* valore)
+{
+	int c;
+	while (Spazio(c = Guarda()))
+		Avanza();
+	if (c == FINE)
+		exit(1);
+
+	bool negativo = c == '-';
+	if (c == '+' || c == '-')
+		Avanza();
+
+	// The magnitude stops growing once past that of INT_MIN, and the rest
+	// of the digits are only counted as read: a number of any length needs
+	// no more room than this.
+	const long long limite = -static_cast<long long>(INT_MIN);
+	long long modulo = 0;
+	bool cifre = false;
+	for (; Cifra(c = Guarda()); Avanza()) {
+		cifre = true;
+		if (modulo <= limite)
+			modulo = modulo * 10 + (c - '0');
+	}
+	if (!cifre || modulo > (negativo ? limite : INT_MAX)) {
+		while ((c = Guarda()) != FINE && !Spazio(c))
+			Avanza();
+		return false;
+	}
+	*valore = static_cast<int>(negativo ? -modulo : modulo);
+	return true;
+}
+
+// Output.  A write that fails means the user can no longer follow the
+// dialogue, so the program stops there with status 1.
+
+static char uscita[4096];
+static size_t pendenti;
+
+static void Scarica()
+{
+	size_t fatti = 0;
+
+	while (fatti < pendenti) {
+		ssize_t w =
+		        write(STDOUT_FILENO, uscita + fatti, pendenti - fatti);
+		if (w < 0 && errno == EINTR)
+			continue;
+		if (w <= 0)
+			exit(1);
+		fatti += static_cast<size_t>(w);
+	}
+	pendenti = 0;
+}
+
+static void Scrivi(const char* testo)
+{
+	for (; *testo != '\0'; testo++) {
+		if (pendenti == sizeof uscita)
+			Scarica();
+		uscita[pendenti++] = *testo;
+	}
+}
+
+static void ScriviNumero(int valore)
+{
+	char cifre[16];
+	char* p = cifre + sizeof cifre;
+	// Unsigned, so that the magnitude of INT_MIN fits.
+	unsigned int modulo = valore < 0
+	                              ? 0u - static_cast<unsigned int>(valore)
+	                              : static_cast<unsigned int>(valore);
+
+	*--p = '\0';
+	do {
+		*--p = static_cast<char>('0' + modulo % 10);
+		modulo /= 10;
+	} while (modulo != 0);
+	if (valore < 0)
+		*--p = '-';
+	Scrivi(p);
+}
+
+static void FineRiga()
+{
+	Scrivi("\n");
+	Scarica();
+}
+
+// Closing standard output is the last chance for the system to report that
+// what was written could not be kept, as on a full disk over NFS.
+static int Chiudi()
+{
+	Scarica();
+	return close(STDOUT_FILENO) == 0 ? 0 : 1;
+}

@@ -1,0 +1,333 @@
+#include "processo.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+// Long enough for a sanitizer build under a loaded machine; it only stops a
+// hung program from hanging the suite and is never a measure of speed.
+constexpr auto scadenza = std::chrono::seconds(120);
+
+[[noreturn]] void Fallisci(const char* cosa)
+{
+	throw std::runtime_error(std::string(cosa) + ": " +
+	                         std::strerror(errno));
+}
+
+struct IgnoraSigpipe {
+	IgnoraSigpipe()
+	{
+		signal(SIGPIPE, SIG_IGN);
+	}
+} ignora_sigpipe;
+
+std::vector<std::string> Comando()
+{
+	std::vector<std::string> argv;
+	if (const char* l = std::getenv("RICERCA_LANCIATORE"); l && *l)
+		argv.push_back(l);
+	argv.push_back(Programma());
+	return argv;
+}
+
+[[noreturn]] void EseguiFiglio()
+{
+	std::vector<std::string> comando = Comando();
+	std::vector<char*> argv;
+	for (auto& a : comando)
+		argv.push_back(a.data());
+	argv.push_back(nullptr);
+	execvp(argv[0], argv.data());
+	_exit(127);
+}
+
+int Stato(int grezzo)
+{
+	if (WIFEXITED(grezzo))
+		return WEXITSTATUS(grezzo);
+	if (WIFSIGNALED(grezzo))
+		return 128 + WTERMSIG(grezzo);
+	return -1;
+}
+
+void NonBloccante(int fd)
+{
+	fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+}
+
+// Appends what fd has to offer now; false once it has ended.
+bool Raccogli(int fd, std::string& dove)
+{
+	char buf[65536];
+	for (;;) {
+		ssize_t r = read(fd, buf, sizeof buf);
+		if (r > 0) {
+			dove.append(buf, static_cast<size_t>(r));
+			continue;
+		}
+		if (r < 0 && errno == EINTR)
+			continue;
+		if (r < 0 && errno == EAGAIN)
+			return true;
+		return false; // end of file, or EIO once a pty's child is gone
+	}
+}
+
+bool InLettura(pid_t pid)
+{
+	std::ifstream f("/proc/" + std::to_string(pid) + "/syscall");
+	long numero = -1;
+	std::string fd;
+	f >> numero >> fd;
+	return numero == SYS_read && fd == "0x0";
+}
+
+bool Finito(pid_t pid)
+{
+	siginfo_t info{};
+	return waitid(P_PID, static_cast<id_t>(pid), &info,
+	              WEXITED | WNOHANG | WNOWAIT) == 0 &&
+	       info.si_pid == pid;
+}
+
+} // namespace
+
+std::string Programma()
+{
+	if (const char* p = std::getenv("RICERCA"); p && *p)
+		return p;
+	return RICERCA_PREDEFINITO;
+}
+
+Esito Esegui(const std::string& ingresso)
+{
+	size_t dato = 0;
+	return Esegui([&](char* buf, size_t len) {
+		size_t k = std::min(len, ingresso.size() - dato);
+		std::memcpy(buf, ingresso.data() + dato, k);
+		dato += k;
+		return k;
+	});
+}
+
+Esito Esegui(const Produttore& produci)
+{
+	int in[2], out[2];
+	if (pipe(in) != 0 || pipe(out) != 0)
+		Fallisci("pipe");
+	pid_t pid = fork();
+	if (pid < 0)
+		Fallisci("fork");
+	if (pid == 0) {
+		dup2(in[0], 0);
+		dup2(out[1], 1);
+		close(in[0]);
+		close(in[1]);
+		close(out[0]);
+		close(out[1]);
+		EseguiFiglio();
+	}
+	close(in[0]);
+	close(out[1]);
+	NonBloccante(in[1]);
+	NonBloccante(out[0]);
+
+	Esito esito;
+	std::vector<char> blocco(1 << 16);
+	size_t inizio = 0, fine = 0;
+	bool aperto = true, scrivo = true;
+	auto limite = std::chrono::steady_clock::now() + scadenza;
+	while (aperto) {
+		if (std::chrono::steady_clock::now() > limite) {
+			kill(pid, SIGKILL);
+			break;
+		}
+		if (scrivo && inizio == fine) {
+			inizio = 0;
+			fine = produci(blocco.data(), blocco.size());
+			if (fine == 0) {
+				close(in[1]);
+				scrivo = false;
+			}
+		}
+		pollfd fds[2] = {{out[0], POLLIN, 0}, {in[1], POLLOUT, 0}};
+		if (poll(fds, scrivo ? 2 : 1, 1000) < 0 && errno != EINTR)
+			Fallisci("poll");
+		if (fds[0].revents)
+			aperto = Raccogli(out[0], esito.uscita);
+		if (scrivo && fds[1].revents) {
+			ssize_t w = write(in[1], blocco.data() + inizio,
+			                  fine - inizio);
+			if (w > 0) {
+				inizio += static_cast<size_t>(w);
+			} else if (w < 0 && errno != EAGAIN && errno != EINTR) {
+				// The program has stopped reading: it has
+				// ended.
+				close(in[1]);
+				scrivo = false;
+			}
+		}
+	}
+	if (scrivo)
+		close(in[1]);
+	close(out[0]);
+
+	int grezzo;
+	rusage uso{};
+	while (wait4(pid, &grezzo, 0, &uso) < 0)
+		if (errno != EINTR)
+			Fallisci("wait4");
+	esito.stato = aperto ? -2 : Stato(grezzo);
+	esito.picco_kib = uso.ru_maxrss;
+	return esito;
+}
+
+int EseguiVerso(const std::string& ingresso, const char* percorso)
+{
+	char modello[] = "/tmp/ricerca-ingresso-XXXXXX";
+	int fd = mkstemp(modello);
+	if (fd < 0)
+		Fallisci("mkstemp");
+	unlink(modello);
+	if (write(fd, ingresso.data(), ingresso.size()) !=
+	    static_cast<ssize_t>(ingresso.size()))
+		Fallisci("write");
+	lseek(fd, 0, SEEK_SET);
+
+	pid_t pid = fork();
+	if (pid < 0)
+		Fallisci("fork");
+	if (pid == 0) {
+		dup2(fd, 0);
+		close(fd);
+		close(1);
+		if (*percorso && open(percorso, O_WRONLY) != 1)
+			_exit(126);
+		EseguiFiglio();
+	}
+	close(fd);
+	int grezzo;
+	while (waitpid(pid, &grezzo, 0) < 0)
+		if (errno != EINTR)
+			Fallisci("waitpid");
+	return Stato(grezzo);
+}
+
+Vivo AvviaConPipe()
+{
+	int in[2], out[2];
+	if (pipe(in) != 0 || pipe(out) != 0)
+		Fallisci("pipe");
+	Vivo vivo;
+	vivo.pid = fork();
+	if (vivo.pid < 0)
+		Fallisci("fork");
+	if (vivo.pid == 0) {
+		dup2(in[0], 0);
+		dup2(out[1], 1);
+		close(in[0]);
+		close(in[1]);
+		close(out[0]);
+		close(out[1]);
+		EseguiFiglio();
+	}
+	close(in[0]);
+	close(out[1]);
+	vivo.ingresso = in[1];
+	vivo.uscita = out[0];
+	NonBloccante(vivo.uscita);
+	return vivo;
+}
+
+Vivo AvviaConTerminale()
+{
+	int master;
+	winsize dimensioni{24, 80, 0, 0};
+	Vivo vivo;
+	vivo.pid = forkpty(&master, nullptr, nullptr, &dimensioni);
+	if (vivo.pid < 0)
+		Fallisci("forkpty");
+	if (vivo.pid == 0)
+		EseguiFiglio();
+	vivo.ingresso = vivo.uscita = master;
+	NonBloccante(master);
+	return vivo;
+}
+
+std::string AttendiLettura(Vivo& vivo, const std::string& atteso)
+{
+	std::string visto;
+	auto limite = std::chrono::steady_clock::now() + scadenza;
+	while (!InLettura(vivo.pid) && !Finito(vivo.pid)) {
+		if (std::chrono::steady_clock::now() > limite)
+			throw std::runtime_error("the program never waited");
+		Raccogli(vivo.uscita, visto);
+		std::this_thread::sleep_for(std::chrono::milliseconds(1));
+	}
+	// Blocked in read: all it wrote before is on its way.  A pipe has it
+	// already; a pty hands it over a moment later.
+	limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+	Raccogli(vivo.uscita, visto);
+	while (visto.size() < atteso.size() &&
+	       std::chrono::steady_clock::now() < limite) {
+		pollfd p{vivo.uscita, POLLIN, 0};
+		poll(&p, 1, 100);
+		if (!Raccogli(vivo.uscita, visto))
+			break;
+	}
+	return visto;
+}
+
+void Digita(Vivo& vivo, const std::string& testo)
+{
+	if (write(vivo.ingresso, testo.data(), testo.size()) !=
+	    static_cast<ssize_t>(testo.size()))
+		Fallisci("write");
+}
+
+int Termina(Vivo& vivo, std::string* resto)
+{
+	// A pipe's input ends here; a pty stays open, as a hang-up would
+	// kill the program rather than end its input.
+	if (vivo.ingresso != vivo.uscita)
+		close(vivo.ingresso);
+	std::string visto;
+	auto limite = std::chrono::steady_clock::now() + scadenza;
+	for (;;) {
+		pollfd p{vivo.uscita, POLLIN, 0};
+		poll(&p, 1, 100);
+		if (!Raccogli(vivo.uscita, visto))
+			break;
+		if (std::chrono::steady_clock::now() > limite) {
+			kill(vivo.pid, SIGKILL);
+			break;
+		}
+	}
+	close(vivo.uscita);
+	int grezzo;
+	while (waitpid(vivo.pid, &grezzo, 0) < 0)
+		if (errno != EINTR)
+			Fallisci("waitpid");
+	if (resto)
+		*resto = visto;
+	return Stato(grezzo);
+}
