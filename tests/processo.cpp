@@ -92,9 +92,33 @@ bool Raccogli(int fd, std::string& dove)
 	}
 }
 
+std::ifstream Proc(pid_t pid, const char* voce)
+{
+	return std::ifstream("/proc/" + std::to_string(pid) + "/" + voce);
+}
+
+// How many read system calls the process has finished.
+long Letture(pid_t pid)
+{
+	std::ifstream f = Proc(pid, "io");
+	std::string chiave;
+	long valore;
+	while (f >> chiave >> valore)
+		if (chiave == "syscr:")
+			return valore;
+	return -1;
+}
+
+// Asleep inside read(0, ...): the one place where the program waits.
 bool InLettura(pid_t pid)
 {
-	std::ifstream f("/proc/" + std::to_string(pid) + "/syscall");
+	std::ifstream stat = Proc(pid, "stat");
+	std::string campo;
+	for (int i = 0; i < 3; i++) // pid, (comm), state
+		stat >> campo;
+	if (campo != "S")
+		return false;
+	std::ifstream f = Proc(pid, "syscall");
 	long numero = -1;
 	std::string fd;
 	f >> numero >> fd;
@@ -277,7 +301,16 @@ std::string AttendiLettura(Vivo& vivo, const std::string& atteso)
 {
 	std::string visto;
 	auto limite = std::chrono::steady_clock::now() + scadenza;
-	while (!InLettura(vivo.pid) && !Finito(vivo.pid)) {
+	for (;;) {
+		long letture = Letture(vivo.pid);
+		bool nuova = !vivo.digitato || letture > vivo.letture;
+		if (nuova && InLettura(vivo.pid)) {
+			vivo.letture = letture;
+			vivo.digitato = false;
+			break;
+		}
+		if (Finito(vivo.pid))
+			break;
 		if (std::chrono::steady_clock::now() > limite)
 			throw std::runtime_error("the program never waited");
 		Raccogli(vivo.uscita, visto);
@@ -299,9 +332,12 @@ std::string AttendiLettura(Vivo& vivo, const std::string& atteso)
 
 void Digita(Vivo& vivo, const std::string& testo)
 {
+	if (testo.empty())
+		return;
 	if (write(vivo.ingresso, testo.data(), testo.size()) !=
 	    static_cast<ssize_t>(testo.size()))
 		Fallisci("write");
+	vivo.digitato = true;
 }
 
 int Termina(Vivo& vivo, std::string* resto)

@@ -36,14 +36,18 @@ struct Vivo {
 	pid_t pid = -1;
 	int ingresso = -1; // write end of its standard input (or the pty)
 	int uscita = -1;   // read end of its standard output (or the pty)
+	// Reads it had finished when last seen waiting, and whether it has
+	// been given input since: then only a later read is a new wait.
+	long letture = -1;
+	bool digitato = false;
 };
 
 Vivo AvviaConPipe();
 Vivo AvviaConTerminale();
 
-// Waits until the program is blocked reading its standard input, or has
-// ended, and returns what it has written meanwhile: at least as many bytes
-// as atteso holds, if that many come.
+// Waits until the program is blocked reading its standard input, having
+// taken in what it was given, or has ended; returns what it has written
+// meanwhile: at least as many bytes as atteso holds, if that many come.
 std::string AttendiLettura(Vivo& vivo, const std::string& atteso);
 
 void Digita(Vivo& vivo, const std::string& testo);
