@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 
 #include <cerrno>
 #include <unistd.h>
@@ -212,13 +213,15 @@ static void Scarica()
 	pendenti = 0;
 }
 
+// Every text is far shorter than the buffer, so one flush always makes room.
 static void Scrivi(const char* testo)
 {
-	for (; *testo != '\0'; testo++) {
-		if (pendenti == sizeof uscita)
-			Scarica();
-		uscita[pendenti++] = *testo;
-	}
+	size_t lunghezza = strlen(testo);
+
+	if (pendenti + lunghezza > sizeof uscita)
+		Scarica();
+	memcpy(uscita + pendenti, testo, lunghezza);
+	pendenti += lunghezza;
 }
 
 static void ScriviNumero(int valore)
