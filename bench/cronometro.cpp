@@ -29,7 +29,8 @@ static double Lancia(const char* programma, int ingresso, int nulla)
 	lseek(ingresso, 0, SEEK_SET);
 	auto inizio = std::chrono::steady_clock::now();
 	pid_t pid;
-	if (posix_spawn(&pid, programma, &azioni, nullptr, argv, environ) != 0) {
+	if (posix_spawn(&pid, programma, &azioni, nullptr, argv, environ) !=
+	    0) {
 		std::perror(programma);
 		std::exit(2);
 	}
@@ -47,7 +48,8 @@ static double Lancia(const char* programma, int ingresso, int nulla)
 int main(int argc, char** argv)
 {
 	if (argc < 4) {
-		std::fprintf(stderr, "usage: cronometro RUNS INPUT PROGRAM...\n");
+		std::fprintf(stderr,
+		             "usage: cronometro RUNS INPUT PROGRAM...\n");
 		return 2;
 	}
 	int giri = std::atoi(argv[1]);
@@ -61,7 +63,8 @@ int main(int argc, char** argv)
 	std::vector<std::vector<double>> tempi(quanti);
 	for (int g = 0; g < giri; g++)
 		for (int p = 0; p < quanti; p++)
-			tempi[p].push_back(Lancia(argv[3 + p], ingresso, nulla));
+			tempi[p].push_back(
+			        Lancia(argv[3 + p], ingresso, nulla));
 	for (auto& t : tempi) {
 		std::nth_element(t.begin(), t.begin() + t.size() / 2, t.end());
 		std::printf("%.1f\n", t[t.size() / 2]);

@@ -1,16 +1,13 @@
 // The dialogue as it happens: what is on the other side of the pipe, or on
 // the terminal, each time the program stops to wait for an answer.
+#include "contratto.hpp"
 #include "processo.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace
-{
-
-const std::string D = "Dimensione dell'array: ";
-const std::string C = "Carica gli elementi del vettore\n";
+namespace {
 
 // Each step: what the program has written when it waits, then the answer.
 struct Passo {

@@ -1,5 +1,6 @@
 // Whole dialogues over pipes: the input bytes, the exact output bytes and
 // the exit status of each.
+#include "contratto.hpp"
 #include "processo.hpp"
 
 #include <gtest/gtest.h>
@@ -8,19 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
 using namespace std::string_literals;
-
-const std::string D = "Dimensione dell'array: ";
-const std::string C = "Carica gli elementi del vettore\n";
-const std::string N = "Numero da cercare ";
-
-std::string E(int i)
-{
-	return "Elemento di posto " + std::to_string(i) + ": ";
-}
 
 // The prompts for elements 0..quanti-1, each asked once.
 std::string Elementi(int quanti)
@@ -29,17 +20,6 @@ std::string Elementi(int quanti)
 	for (int i = 0; i < quanti; i++)
 		s += E(i);
 	return s;
-}
-
-std::string Trovato(const std::string& numero, int posto)
-{
-	return numero + " si trova alla posizione " + std::to_string(posto) +
-	       "\n";
-}
-
-std::string Assente(const std::string& numero)
-{
-	return numero + " non e' presente nel vettore\n";
 }
 
 struct Caso {
@@ -154,9 +134,7 @@ void PrintTo(const Caso& caso, std::ostream* os)
 	*os << caso.nome;
 }
 
-class Dialogo : public testing::TestWithParam<Caso>
-{
-};
+class Dialogo : public testing::TestWithParam<Caso> {};
 
 TEST_P(Dialogo, UscitaEStato)
 {

@@ -4,12 +4,12 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -20,8 +20,7 @@
 #include <thread>
 #include <vector>
 
-namespace
-{
+namespace {
 
 // Long enough for a sanitizer build under a loaded machine; it only stops a
 // hung program from hanging the suite and is never a measure of speed.
@@ -125,6 +124,27 @@ bool InLettura(pid_t pid)
 	return numero == SYS_read && fd == "0x0";
 }
 
+// The high-water mark of the program's resident memory so far, in KiB;
+// 0 while the child is still this test program between fork and exec,
+// whose memory says nothing of the program's.
+long Picco(pid_t pid)
+{
+	char mio[4096] = {}, suo[4096] = {};
+	std::string exe = "/proc/" + std::to_string(pid) + "/exe";
+	if (readlink("/proc/self/exe", mio, sizeof mio - 1) < 0 ||
+	    readlink(exe.c_str(), suo, sizeof suo - 1) < 0 ||
+	    std::strcmp(mio, suo) == 0)
+		return 0;
+	std::ifstream f = Proc(pid, "status");
+	std::string chiave;
+	while (f >> chiave) {
+		long valore;
+		if (chiave == "VmHWM:" && f >> valore)
+			return valore;
+	}
+	return 0;
+}
+
 bool Finito(pid_t pid)
 {
 	siginfo_t info{};
@@ -181,6 +201,7 @@ Esito Esegui(const Produttore& produci)
 	bool aperto = true, scrivo = true;
 	auto limite = std::chrono::steady_clock::now() + scadenza;
 	while (aperto) {
+		esito.picco_kib = std::max(esito.picco_kib, Picco(pid));
 		if (std::chrono::steady_clock::now() > limite) {
 			kill(pid, SIGKILL);
 			break;
@@ -216,12 +237,10 @@ Esito Esegui(const Produttore& produci)
 	close(out[0]);
 
 	int grezzo;
-	rusage uso{};
-	while (wait4(pid, &grezzo, 0, &uso) < 0)
+	while (waitpid(pid, &grezzo, 0) < 0)
 		if (errno != EINTR)
-			Fallisci("wait4");
+			Fallisci("waitpid");
 	esito.stato = aperto ? -2 : Stato(grezzo);
-	esito.picco_kib = uso.ru_maxrss;
 	return esito;
 }
 

@@ -15,7 +15,7 @@ std::string Programma();
 struct Esito {
 	std::string uscita; // everything written to standard output
 	int stato = -1;     // exit status, or 128 + signal
-	long picco_kib = 0; // peak resident memory
+	long picco_kib = 0; // peak resident memory, as sampled while it ran
 };
 
 // Fills buf with up to len bytes of input and returns how many; 0 ends it.

@@ -3,8 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
 const char dialogo[] = "2\n1\n2\n2\n";
 
