@@ -13,7 +13,7 @@ trap 'tmux -L "$socket" kill-server 2>/dev/null || true; rm -rf "$dir"' EXIT
 schermo() {
 	i=0
 	while :; do
-		visto=$(tmux -L "$socket" capture-pane -p -t prova)
+		visto=$(tmux -L "$socket" capture-pane -p -t "s$sessione")
 		[ "$visto" = "$1" ] && return 0
 		i=$((i + 1))
 		if [ $i -gt 400 ]; then
@@ -27,10 +27,10 @@ schermo() {
 # Starts the program alone in an 80x24 window; the window stays after it
 # ends, and its status is left in $dir/stato.
 avvia() {
-	tmux -L "$socket" kill-server 2>/dev/null || true
+	sessione=$((${sessione:-0} + 1))
 	rm -f "$dir/stato"
-	tmux -L "$socket" -f /dev/null new-session -d -s prova -x 80 -y 24 \
-		"$programma; echo \$? > $dir/stato; sleep 600"
+	tmux -L "$socket" -f /dev/null new-session -d -s "s$sessione" \
+		-x 80 -y 24 "$programma; echo \$? > $dir/stato; sleep 600"
 }
 
 stato() {
@@ -47,7 +47,7 @@ stato() {
 }
 
 tasti() {
-	tmux -L "$socket" send-keys -t prova "$@"
+	tmux -L "$socket" send-keys -t "s$sessione" "$@"
 }
 
 # Types an answer and the Enter key, as a person does once the prompt is
