@@ -16,6 +16,10 @@
 
 #include <cerrno>
 #include <unistd.h>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 static const int MAX = 100;
 
@@ -29,6 +33,7 @@ int ChiediDimensione();
 void CaricaVettore(int* vettore, int dimensione);
 int Trova(int* vettore, int dimensione);
 
+static void PreparaIngresso();
 static bool LeggiIntero(int* valore);
 static void Scrivi(const char* testo);
 static void ScriviNumero(int valore);
@@ -39,6 +44,7 @@ int main()
 {
 	int vettore[MAX];
 
+	PreparaIngresso();
 	int dimensione = ChiediDimensione();
 	Scrivi("Carica gli elementi del vettore");
 	FineRiga();
@@ -104,6 +110,18 @@ int Trova(int* vettore, int dimensione)
 // end is known, so that what is written never depends on how the input was
 // split into reads.  Once read(2) has reported the end, it is not asked
 // again: on a terminal a second Ctrl-D would otherwise be needed.
+
+// Windows opens standard input in text mode, which would end a pipe at the
+// first byte 26 (Ctrl-Z): pipes and files are read as they are, as on other
+// systems, and only the console keeps Ctrl-Z as its end of input.  Standard
+// output stays in text mode, so that lines end in CR LF there.
+static void PreparaIngresso()
+{
+#ifdef _WIN32
+	if (!_isatty(STDIN_FILENO))
+		_setmode(STDIN_FILENO, _O_BINARY);
+#endif
+}
 
 static char ingresso[65536];
 static size_t letto, disponibili;

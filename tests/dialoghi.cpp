@@ -117,6 +117,9 @@ const std::vector<Caso> casi = {
         {"byte_nul_e_non_ascii", "\0\n\xc3\xa8\n1\n\xff\n3\n3\n"s,
          D + D + D + C + E(0) + E(0) + N + Trovato("3", 0), 0},
 
+        {"byte_26_non_chiude_l_ingresso", "1\n\x1a\n5\n5\n",
+         D + C + E(0) + E(0) + N + Trovato("5", 0), 0},
+
         // When the input ends before an answer, nothing more is written.
         {"ingresso_vuoto", "", D, 1},
         {"solo_spazi", " \n\t\r\n", D, 1},

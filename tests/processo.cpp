@@ -59,6 +59,22 @@ std::vector<std::string> Comando()
 	_exit(127);
 }
 
+// A program whose lines end in CR LF, as on Windows, is held to the same
+// texts; a line end without its CR is left marked, so that it shows.
+std::string SenzaCr(const std::string& uscita)
+{
+	std::string s;
+	for (size_t i = 0; i < uscita.size(); i++) {
+		if (uscita[i] == '\r' && i + 1 < uscita.size() &&
+		    uscita[i + 1] == '\n')
+			continue;
+		if (uscita[i] == '\n' && (i == 0 || uscita[i - 1] != '\r'))
+			s += "<LF without CR>";
+		s += uscita[i];
+	}
+	return s;
+}
+
 int Stato(int grezzo)
 {
 	if (WIFEXITED(grezzo))
@@ -241,6 +257,9 @@ Esito Esegui(const Produttore& produci)
 		if (errno != EINTR)
 			Fallisci("waitpid");
 	esito.stato = aperto ? -2 : Stato(grezzo);
+	if (const char* crlf = std::getenv("RICERCA_USCITA_CRLF");
+	    crlf && *crlf)
+		esito.uscita = SenzaCr(esito.uscita);
 	return esito;
 }
 

@@ -9,7 +9,9 @@
 #include <string>
 
 // The program under test: $RICERCA if set, else the one this build made.
-// $RICERCA_LANCIATORE, if set, names a program that runs it (an emulator).
+// $RICERCA_LANCIATORE, if set, names a program that runs it (such as wine).
+// $RICERCA_USCITA_CRLF, if set, says that its lines end in CR LF: Esegui
+// then checks that each does and hands back the output with LF alone.
 std::string Programma();
 
 struct Esito {
