@@ -1,5 +1,5 @@
-// ricerca: chiede un elenco di interi e un numero, e dice in quale posto
-// dell'elenco il numero compare per la prima volta.
+// ricerca: asks for a list of integers and for a number, and tells at which
+// position of the list the number first occurs.
 //
 // The dialogue goes through a small buffered layer over read(2) and
 // write(2): output is collected and written only at a line end, when the
@@ -9,12 +9,12 @@
 // user can type are handled the same way everywhere and nothing grows with
 // the length of a line.
 
+#include <cerrno>
 #include <climits>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
-#include <cerrno>
 #include <unistd.h>
 #ifdef _WIN32
 #include <fcntl.h>
@@ -111,6 +111,10 @@ int Trova(int* vettore, int dimensione)
 // split into reads.  Once read(2) has reported the end, it is not asked
 // again: on a terminal a second Ctrl-D would otherwise be needed.
 
+static char ingresso[65536];
+static size_t letto, disponibili;
+static bool finito;
+
 // Windows opens standard input in text mode, which would end a pipe at the
 // first byte 26 (Ctrl-Z): pipes and files are read as they are, as on other
 // systems, and only the console keeps Ctrl-Z as its end of input.  Standard
@@ -122,10 +126,6 @@ static void PreparaIngresso()
 		_setmode(STDIN_FILENO, _O_BINARY);
 #endif
 }
-
-static char ingresso[65536];
-static size_t letto, disponibili;
-static bool finito;
 
 static void Scarica();
 
