@@ -191,25 +191,10 @@ Esito Esegui(const std::string& ingresso)
 
 Esito Esegui(const Produttore& produci)
 {
-	int in[2], out[2];
-	if (pipe(in) != 0 || pipe(out) != 0)
-		Fallisci("pipe");
-	pid_t pid = fork();
-	if (pid < 0)
-		Fallisci("fork");
-	if (pid == 0) {
-		dup2(in[0], 0);
-		dup2(out[1], 1);
-		close(in[0]);
-		close(in[1]);
-		close(out[0]);
-		close(out[1]);
-		EseguiFiglio();
-	}
-	close(in[0]);
-	close(out[1]);
-	NonBloccante(in[1]);
-	NonBloccante(out[0]);
+	Vivo vivo = AvviaConPipe();
+	const pid_t pid = vivo.pid;
+	const int in = vivo.ingresso, out = vivo.uscita;
+	NonBloccante(in);
 
 	Esito esito;
 	std::vector<char> blocco(1 << 16);
@@ -226,31 +211,30 @@ Esito Esegui(const Produttore& produci)
 			inizio = 0;
 			fine = produci(blocco.data(), blocco.size());
 			if (fine == 0) {
-				close(in[1]);
+				close(in);
 				scrivo = false;
 			}
 		}
-		pollfd fds[2] = {{out[0], POLLIN, 0}, {in[1], POLLOUT, 0}};
+		pollfd fds[2] = {{out, POLLIN, 0}, {in, POLLOUT, 0}};
 		if (poll(fds, scrivo ? 2 : 1, 1000) < 0 && errno != EINTR)
 			Fallisci("poll");
 		if (fds[0].revents)
-			aperto = Raccogli(out[0], esito.uscita);
+			aperto = Raccogli(out, esito.uscita);
 		if (scrivo && fds[1].revents) {
-			ssize_t w = write(in[1], blocco.data() + inizio,
+			ssize_t w = write(in, blocco.data() + inizio,
 			                  fine - inizio);
 			if (w > 0) {
 				inizio += static_cast<size_t>(w);
 			} else if (w < 0 && errno != EAGAIN && errno != EINTR) {
-				// The program has stopped reading: it has
-				// ended.
-				close(in[1]);
+				// The program stopped reading: it has ended.
+				close(in);
 				scrivo = false;
 			}
 		}
 	}
 	if (scrivo)
-		close(in[1]);
-	close(out[0]);
+		close(in);
+	close(out);
 
 	int grezzo;
 	while (waitpid(pid, &grezzo, 0) < 0)
