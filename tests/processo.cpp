@@ -55,6 +55,7 @@ std::vector<std::string> Comando()
 	for (auto& a : comando)
 		argv.push_back(a.data());
 	argv.push_back(nullptr);
+	signal(SIGPIPE, SIG_DFL); // as a user's shell leaves it
 	execvp(argv[0], argv.data());
 	_exit(127);
 }
