@@ -108,9 +108,22 @@ bool Raccogli(int fd, std::string& dove)
 	}
 }
 
+std::string ProcPercorso(pid_t pid, const char* voce)
+{
+	return "/proc/" + std::to_string(pid) + "/" + voce;
+}
+
 std::ifstream Proc(pid_t pid, const char* voce)
 {
-	return std::ifstream("/proc/" + std::to_string(pid) + "/" + voce);
+	return std::ifstream(ProcPercorso(pid, voce));
+}
+
+std::string Eseguibile(const std::string& link)
+{
+	char percorso[4096] = {};
+	if (readlink(link.c_str(), percorso, sizeof percorso - 1) < 0)
+		return "";
+	return percorso;
 }
 
 // How many read system calls the process has finished.
@@ -146,11 +159,9 @@ bool InLettura(pid_t pid)
 // whose memory says nothing of the program's.
 long Picco(pid_t pid)
 {
-	char mio[4096] = {}, suo[4096] = {};
-	std::string exe = "/proc/" + std::to_string(pid) + "/exe";
-	if (readlink("/proc/self/exe", mio, sizeof mio - 1) < 0 ||
-	    readlink(exe.c_str(), suo, sizeof suo - 1) < 0 ||
-	    std::strcmp(mio, suo) == 0)
+	static const std::string mio = Eseguibile("/proc/self/exe");
+	std::string suo = Eseguibile(ProcPercorso(pid, "exe"));
+	if (mio.empty() || suo.empty() || suo == mio)
 		return 0;
 	std::ifstream f = Proc(pid, "status");
 	std::string chiave;
