@@ -15,16 +15,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-2000}
 
-need=()
-command -v valgrind >/dev/null || need+=(valgrind)
-command -v strace >/dev/null || need+=(strace)
-[ -x /usr/bin/time ] || need+=(time)
-command -v cmake >/dev/null || need+=(cmake)
-command -v g++ >/dev/null || need+=(g++)
-if [ ${#need[@]} -gt 0 ]; then
-	apt-get update
-	DEBIAN_FRONTEND=noninteractive apt-get install -y "${need[@]}"
-fi
+bash scripts/installa.sh valgrind strace time cmake g++
 
 out=build-bench
 cmake -S . -B "$out" -DBUILD_TESTING=OFF >/dev/null

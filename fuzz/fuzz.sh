@@ -10,13 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 secondi=${1:-600}
 
-need=()
-command -v afl-fuzz >/dev/null || need+=(afl++)
-command -v clang++ >/dev/null || need+=(clang)
-if [ ${#need[@]} -gt 0 ]; then
-	apt-get update
-	DEBIAN_FRONTEND=noninteractive apt-get install -y "${need[@]}"
-fi
+bash scripts/installa.sh afl++ clang cmake libgtest-dev
 
 # The instrumented program, and the sanitizer build whose tests replay.
 CXX=afl-clang-fast++ cmake -S . -B build-afl -DRICERCA_SANITIZE=ON \
