@@ -9,11 +9,11 @@
 // user can type are handled the same way everywhere and nothing grows with
 // the length of a line.
 
-#include <cerrno>
-#include <climits>
-#include <cstddef>
-#include <cstdlib>
-#include <cstring>
+#include <errno.h>
+#include <limits.h>
+#include <stddef.h>
+#include <stdlib.h>
+#include <string.h>
 
 #include <unistd.h>
 #ifdef _WIN32

@@ -112,4 +112,22 @@ TEST(Terminale, CtrlDDopoUnNumero)
 	EXPECT_EQ(resto, "8 si trova alla posizione 0\r\n");
 }
 
+// The same at the first question: Ctrl-D hands over "12" as the size, and
+// the second ends the input, once and for all.  The program goes on to the
+// first element, finds no more input and ends there, without asking the
+// terminal for a third Ctrl-D.
+TEST(Terminale, CtrlDDopoUnaRispostaParzialeTerminaSubito)
+{
+	Vivo vivo = AvviaConTerminale();
+	Conversa(vivo, {{D, "12\x04"}, {"12", "\x04"}});
+	EXPECT_EQ(AttendiLettura(vivo, C + E(0)),
+	          "Carica gli elementi del vettore\r\n" + E(0));
+	EXPECT_FALSE(InAttesa(vivo)) << "it waits for input that has ended";
+	if (InAttesa(vivo))
+		Digita(vivo, "\x04");
+	std::string resto;
+	EXPECT_EQ(Termina(vivo, &resto), 1);
+	EXPECT_EQ(resto, "");
+}
+
 } // namespace

@@ -110,6 +110,10 @@ const std::vector<Caso> casi = {
          D + C + E(0) + E(0) + E(0) + E(1) + E(1) + N + Trovato("6", 1), 0},
         {"elemento_fuori_da_int_non_diventa_un_altro", "1\n4294967297\n7\n1\n",
          D + C + E(0) + E(0) + N + Assente("1"), 0},
+        // One digit more than a limit of int is out of range, not the limit.
+        {"limiti_di_int_con_una_cifra_in_piu",
+         "1\n-21474836480\n7\n21474836470\n7\n",
+         D + C + E(0) + E(0) + N + N + Trovato("7", 0), 0},
         {"cercato_non_valido", "1\n5\nx\n.0\n5\n",
          D + C + E(0) + N + N + N + Trovato("5", 0), 0},
         {"cercato_fuori_da_int", "1\n5\n-2147483649\n" + CentoCifre() + "\n5\n",

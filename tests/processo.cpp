@@ -290,6 +290,33 @@ int EseguiVerso(const std::string& ingresso, const char* percorso)
 	return Stato(grezzo);
 }
 
+Esito EseguiSenzaLettura(const char* percorso)
+{
+	int out[2];
+	if (pipe(out) != 0)
+		Fallisci("pipe");
+	pid_t pid = fork();
+	if (pid < 0)
+		Fallisci("fork");
+	if (pid == 0) {
+		dup2(out[1], 1);
+		close(out[0]);
+		close(out[1]);
+		close(0);
+		if (*percorso && open(percorso, O_WRONLY) != 0)
+			_exit(126);
+		EseguiFiglio();
+	}
+	close(out[1]);
+	NonBloccante(out[0]);
+	Vivo vivo;
+	vivo.pid = pid;
+	vivo.ingresso = vivo.uscita = out[0];
+	Esito esito;
+	esito.stato = Termina(vivo, &esito.uscita);
+	return esito;
+}
+
 Vivo AvviaConPipe()
 {
 	int in[2], out[2];
@@ -362,6 +389,11 @@ std::string AttendiLettura(Vivo& vivo, const std::string& atteso)
 			break;
 	}
 	return visto;
+}
+
+bool InAttesa(const Vivo& vivo)
+{
+	return InLettura(vivo.pid);
 }
 
 void Digita(Vivo& vivo, const std::string& testo)

@@ -33,6 +33,10 @@ Esito Esegui(const Produttore& produci);
 // /dev/full), or closed if it is empty, and returns its exit status.
 int EseguiVerso(const std::string& ingresso, const char* percorso);
 
+// Runs the program with a standard input that cannot be read: closed if
+// percorso is empty, else the path opened for writing only.
+Esito EseguiSenzaLettura(const char* percorso);
+
 // A program left running, for the tests that talk to it as they go.
 struct Vivo {
 	pid_t pid = -1;
@@ -51,6 +55,9 @@ Vivo AvviaConTerminale();
 // taken in what it was given, or has ended; returns what it has written
 // meanwhile: at least as many bytes as atteso holds, if that many come.
 std::string AttendiLettura(Vivo& vivo, const std::string& atteso);
+
+// Whether it is blocked reading its standard input right now.
+bool InAttesa(const Vivo& vivo);
 
 void Digita(Vivo& vivo, const std::string& testo);
 

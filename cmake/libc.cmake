@@ -1,0 +1,59 @@
+# Chooses how the program is linked, and says so in ricerca_libc (musl,
+# glibc or the platform's own) and ricerca_statico.
+#
+# On Linux the program is static, against Debian's musl when it is there
+# (the package musl-tools): a few KiB that start at the cost of a bare
+# exec.  Its C++ is compiled against musl's headers through musl's gcc specs
+# file and linked by the C driver, so a reference to the C++ runtime, which
+# is built for glibc, fails at link time instead of mixing two C libraries
+# in one program.  Without musl, the static program is linked against
+# glibc.  A sanitizer build, or RICERCA_STATIC=OFF, gives the ordinary
+# dynamic program.
+
+set(ricerca_statico OFF)
+set(ricerca_libc sistema)
+if(RICERCA_STATIC AND NOT RICERCA_SANITIZE)
+	set(ricerca_statico ON)
+endif()
+
+if(NOT RICERCA_LIBC MATCHES "^(auto|musl|glibc)$")
+	message(FATAL_ERROR "RICERCA_LIBC is auto, musl or glibc, not "
+		"'${RICERCA_LIBC}'")
+endif()
+
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+	set(ricerca_libc glibc)
+	# Debian puts musl for x86_64-linux-gnu in /usr/lib/x86_64-linux-musl,
+	# and so for every architecture, the cross ones included.
+	string(REPLACE "-gnu" "-musl" tripla_musl
+		"${CMAKE_CXX_LIBRARY_ARCHITECTURE}")
+	set(specifiche_musl "/usr/lib/${tripla_musl}/musl-gcc.specs")
+	if(NOT ricerca_statico)
+		if(RICERCA_LIBC STREQUAL "musl")
+			message(FATAL_ERROR "RICERCA_LIBC=musl builds a static "
+				"program: it needs RICERCA_STATIC=ON and no "
+				"RICERCA_SANITIZE")
+		endif()
+	elseif(RICERCA_LIBC STREQUAL "glibc")
+	elseif(tripla_musl AND EXISTS "${specifiche_musl}")
+		set(ricerca_libc musl)
+	elseif(RICERCA_LIBC STREQUAL "musl")
+		message(FATAL_ERROR "musl is missing (${specifiche_musl}): "
+			"install the package musl-tools, or choose "
+			"RICERCA_LIBC=glibc")
+	else()
+		message(NOTICE "musl is missing: the program is linked "
+			"statically against glibc; install the package "
+			"musl-tools for the smaller, faster program")
+	endif()
+endif()
+
+if(ricerca_libc STREQUAL "musl")
+	enable_language(C)
+	target_compile_options(ricerca PRIVATE -specs=${specifiche_musl})
+	target_link_options(ricerca PRIVATE -specs=${specifiche_musl} -static)
+	set_target_properties(ricerca PROPERTIES LINKER_LANGUAGE C)
+elseif(ricerca_statico)
+	target_link_options(ricerca PRIVATE -static)
+endif()
+message(STATUS "ricerca: ${ricerca_libc}, static ${ricerca_statico}")
