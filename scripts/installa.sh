@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# Installs those of the given Debian packages that are not installed yet.
+# Installs those of the given Debian packages that are not installed yet,
+# through sudo unless it runs as root.  Nothing is asked when all are there.
 #   bash scripts/installa.sh PACKAGE...
 set -euo pipefail
 missing=()
 for p in "$@"; do
 	dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
 done
-if [ ${#missing[@]} -gt 0 ]; then
-	apt-get update
-	DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
-fi
+[ ${#missing[@]} -gt 0 ] || exit 0
+root=()
+[ "$(id -u)" -eq 0 ] || root=(sudo)
+echo "installing: ${missing[*]}" >&2
+# Standard input stays the caller's, for a command after this one to read;
+# what apt says goes to standard error, out of the way of any output.
+"${root[@]}" apt-get update </dev/null >&2
+"${root[@]}" env DEBIAN_FRONTEND=noninteractive \
+	apt-get install -y "${missing[@]}" </dev/null >&2
