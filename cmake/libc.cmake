@@ -23,10 +23,12 @@ endif()
 
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
 	set(ricerca_libc glibc)
-	# Debian puts musl for x86_64-linux-gnu in /usr/lib/x86_64-linux-musl,
-	# and so for every architecture, the cross ones included.
-	string(REPLACE "-gnu" "-musl" tripla_musl
-		"${CMAKE_CXX_LIBRARY_ARCHITECTURE}")
+	# Debian puts musl for a compiler of x86_64-linux-gnu in
+	# /usr/lib/x86_64-linux-musl, and so for every architecture, the
+	# cross compilers' included.
+	execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine
+		OUTPUT_VARIABLE tripla OUTPUT_STRIP_TRAILING_WHITESPACE)
+	string(REGEX REPLACE "-gnu$" "-musl" tripla_musl "${tripla}")
 	set(specifiche_musl "/usr/lib/${tripla_musl}/musl-gcc.specs")
 	if(NOT ricerca_statico)
 		if(RICERCA_LIBC STREQUAL "musl")

@@ -10,6 +10,18 @@ done
 [ ${#missing[@]} -gt 0 ] || exit 0
 root=()
 [ "$(id -u)" -eq 0 ] || root=(sudo)
+# A package of another architecture (musl-dev:arm64) needs that
+# architecture added to dpkg's list first.
+for p in "${missing[@]}"; do
+	case $p in
+	*:*)
+		arch=${p#*:}
+		[ "$arch" = "$(dpkg --print-architecture)" ] ||
+			dpkg --print-foreign-architectures | grep -qx "$arch" ||
+			"${root[@]}" dpkg --add-architecture "$arch"
+		;;
+	esac
+done
 echo "installing: ${missing[*]}" >&2
 # Standard input stays the caller's, for a command after this one to read;
 # what apt says goes to standard error, out of the way of any output.

@@ -1,0 +1,14 @@
+# Cross-compiles for 64-bit ARM Linux, such as a Raspberry Pi 3 or later,
+# with Debian's g++-aarch64-linux-gnu; with Debian's musl for arm64
+# (musl-dev:arm64, after dpkg --add-architecture arm64) the program is the
+# same static musl program as on the build machine:
+#   cmake -S . -B build-arm64 --toolchain cmake/aarch64-linux-musl.cmake
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR aarch64)
+set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
+set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
+set(CMAKE_FIND_ROOT_PATH /usr/aarch64-linux-gnu)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
