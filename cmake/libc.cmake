@@ -59,3 +59,6 @@ elseif(ricerca_statico)
 	target_link_options(ricerca PRIVATE -static)
 endif()
 message(STATUS "ricerca: ${ricerca_libc}, static ${ricerca_statico}")
+# For scripts that need to know what this build dir holds.
+set(RICERCA_LIBC_USATA ${ricerca_libc} CACHE INTERNAL
+	"C library the program is linked against")

@@ -24,3 +24,15 @@ for richiesta in "\"Dimensione dell'array: \"" \
 		;;
 	esac
 done
+
+# The prose keeps its accents in a UTF-8 terminal.
+utf8=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$pagina" 2>/dev/null)
+for parola in conterrà "c'è" finché; do
+	case $utf8 in
+	*"$parola"*) ;;
+	*)
+		echo "missing from the page in UTF-8: $parola"
+		exit 1
+		;;
+	esac
+done
