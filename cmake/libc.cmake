@@ -4,7 +4,7 @@
 # On Linux the program is static, against Debian's musl when it is there
 # (the package musl-tools): a few KiB that start at the cost of a bare
 # exec.  Its C++ is compiled against musl's headers through musl's gcc specs
-# file and linked by the C driver, so a reference to the C++ runtime, which
+# file and linked with musl alone, so a reference to the C++ runtime, which
 # is built for glibc, fails at link time instead of mixing two C libraries
 # in one program.  Without musl, the static program is linked against
 # glibc.  A sanitizer build, or RICERCA_STATIC=OFF, gives the ordinary
@@ -51,10 +51,13 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
 endif()
 
 if(ricerca_libc STREQUAL "musl")
-	enable_language(C)
 	target_compile_options(ricerca PRIVATE -specs=${specifiche_musl})
-	target_link_options(ricerca PRIVATE -specs=${specifiche_musl} -static)
-	set_target_properties(ricerca PROPERTIES LINKER_LANGUAGE C)
+	# musl's C library and the compiler's own helpers, and nothing else:
+	# no libstdc++, which g++ would add by default.
+	target_link_options(ricerca PRIVATE -specs=${specifiche_musl} -static
+		-nodefaultlibs)
+	target_link_libraries(ricerca PRIVATE -Wl,--start-group c gcc
+		-Wl,--end-group)
 elseif(ricerca_statico)
 	target_link_options(ricerca PRIVATE -static)
 endif()
