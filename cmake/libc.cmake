@@ -1,5 +1,5 @@
 # Chooses how the program is linked, and says so in ricerca_libc (musl,
-# glibc or the platform's own) and ricerca_statico.
+# glibc or system, the platform's own) and ricerca_statico.
 #
 # On Linux the program is static, against Debian's musl when it is there
 # (the package musl-tools): a few KiB that start at the cost of a bare
@@ -11,7 +11,6 @@
 # dynamic program.
 
 set(ricerca_statico OFF)
-set(ricerca_libc sistema)
 if(RICERCA_STATIC AND NOT RICERCA_SANITIZE)
 	set(ricerca_statico ON)
 endif()
@@ -21,33 +20,31 @@ if(NOT RICERCA_LIBC MATCHES "^(auto|musl|glibc)$")
 		"'${RICERCA_LIBC}'")
 endif()
 
+set(ricerca_libc system)
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
 	set(ricerca_libc glibc)
-	# Debian puts musl for a compiler of x86_64-linux-gnu in
-	# /usr/lib/x86_64-linux-musl, and so for every architecture, the
-	# cross compilers' included.
-	execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine
-		OUTPUT_VARIABLE tripla OUTPUT_STRIP_TRAILING_WHITESPACE)
-	string(REGEX REPLACE "-gnu$" "-musl" tripla_musl "${tripla}")
-	set(specifiche_musl "/usr/lib/${tripla_musl}/musl-gcc.specs")
-	if(NOT ricerca_statico)
-		if(RICERCA_LIBC STREQUAL "musl")
-			message(FATAL_ERROR "RICERCA_LIBC=musl builds a static "
-				"program: it needs RICERCA_STATIC=ON and no "
-				"RICERCA_SANITIZE")
+	if(ricerca_statico AND NOT RICERCA_LIBC STREQUAL "glibc")
+		# Debian puts musl for a compiler of x86_64-linux-gnu in
+		# /usr/lib/x86_64-linux-musl, and so for every architecture,
+		# the cross compilers' included.
+		execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine
+			OUTPUT_VARIABLE tripla
+			OUTPUT_STRIP_TRAILING_WHITESPACE)
+		string(REGEX REPLACE "-gnu$" "-musl" tripla "${tripla}")
+		set(specifiche_musl "/usr/lib/${tripla}/musl-gcc.specs")
+		if(EXISTS "${specifiche_musl}")
+			set(ricerca_libc musl)
+		elseif(RICERCA_LIBC STREQUAL "auto")
+			message(NOTICE "musl is missing: the program is linked "
+				"statically against glibc; install the package "
+				"musl-tools for the smaller, faster program")
 		endif()
-	elseif(RICERCA_LIBC STREQUAL "glibc")
-	elseif(tripla_musl AND EXISTS "${specifiche_musl}")
-		set(ricerca_libc musl)
-	elseif(RICERCA_LIBC STREQUAL "musl")
-		message(FATAL_ERROR "musl is missing (${specifiche_musl}): "
-			"install the package musl-tools, or choose "
-			"RICERCA_LIBC=glibc")
-	else()
-		message(NOTICE "musl is missing: the program is linked "
-			"statically against glibc; install the package "
-			"musl-tools for the smaller, faster program")
 	endif()
+endif()
+if(RICERCA_LIBC STREQUAL "musl" AND NOT ricerca_libc STREQUAL "musl")
+	message(FATAL_ERROR "RICERCA_LIBC=musl needs Linux, a static build "
+		"(RICERCA_STATIC=ON, no RICERCA_SANITIZE) and Debian's musl: "
+		"the package musl-tools, or musl-dev:ARCH for a cross build")
 endif()
 
 if(ricerca_libc STREQUAL "musl")
@@ -61,7 +58,8 @@ if(ricerca_libc STREQUAL "musl")
 elseif(ricerca_statico)
 	target_link_options(ricerca PRIVATE -static)
 endif()
-message(STATUS "ricerca: ${ricerca_libc}, static ${ricerca_statico}")
+message(STATUS
+	"ricerca: C library ${ricerca_libc}, static ${ricerca_statico}")
 # For scripts that need to know what this build dir holds.
 set(RICERCA_LIBC_USATA ${ricerca_libc} CACHE INTERNAL
 	"C library the program is linked against")
