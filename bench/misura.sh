@@ -68,7 +68,6 @@ declare -A cifra
 for i in "${!programmi[@]}"; do
 	p=${programmi[$i]}
 	read -r w r <<<"$(chiamate "$p")"
-	cifra[tempo$i]=${tempi[$i]}
 	cifra[istr$i]=$(istruzioni "$p")
 	cifra[write$i]=$w
 	cifra[read$i]=$r
