@@ -26,11 +26,12 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
 	if(ricerca_statico AND NOT RICERCA_LIBC STREQUAL "glibc")
 		# Debian puts musl for a compiler of x86_64-linux-gnu in
 		# /usr/lib/x86_64-linux-musl, and so for every architecture,
-		# the cross compilers' included.
+		# the cross compilers' included: arm-linux-gnueabi has its musl
+		# in /usr/lib/arm-linux-musleabi.
 		execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine
 			OUTPUT_VARIABLE tripla
 			OUTPUT_STRIP_TRAILING_WHITESPACE)
-		string(REGEX REPLACE "-gnu$" "-musl" tripla "${tripla}")
+		string(REGEX REPLACE "-gnu(eabi|)$" "-musl\\1" tripla "${tripla}")
 		set(specifiche_musl "/usr/lib/${tripla}/musl-gcc.specs")
 		if(EXISTS "${specifiche_musl}")
 			set(ricerca_libc musl)

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Makes every artifact of a release of the checkout it stands in, and a
 # SHA256SUMS file over them, in DIR:
-#   ricerca_VERSION_amd64.deb, ricerca_VERSION_arm64.deb
-#   ricerca-VERSION-linux-x86_64.tar.gz, ricerca-VERSION-linux-aarch64.tar.gz
+#   ricerca_VERSION_amd64.deb, ricerca_VERSION_arm64.deb,
+#   ricerca_VERSION_armhf.deb, ricerca_VERSION_armel.deb
+#   ricerca-VERSION-linux-x86_64.tar.gz, ricerca-VERSION-linux-aarch64.tar.gz,
+#   ricerca-VERSION-linux-arm.tar.gz
 #   ricerca-VERSION-windows-x86_64.zip
 # The Linux programs are static, against musl; the Windows one is static too.
+# The armhf and armel packages hold the same 32-bit ARM program.
 # VERSION is the one in project().  The artifacts are reproducible: the same
 # commit and SOURCE_DATE_EPOCH (by default the time of the last commit) give
 # the same bytes, wherever and whenever they are made.
@@ -20,7 +23,8 @@ dest=$(cd "$1" && pwd)
 cd "$(dirname "$0")/.."
 
 bash scripts/installa.sh cmake make g++ musl-tools g++-aarch64-linux-gnu \
-	musl-dev:arm64 g++-mingw-w64-x86-64-posix zip
+	musl-dev:arm64 g++-arm-linux-gnueabi musl-dev:armel \
+	g++-mingw-w64-x86-64-posix zip
 
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
 export TZ=UTC LC_ALL=C
@@ -38,6 +42,7 @@ build() {
 
 build amd64 -DRICERCA_LIBC=musl
 build arm64 -DRICERCA_LIBC=musl --toolchain cmake/aarch64-linux-musl.cmake
+build arm -DRICERCA_LIBC=musl --toolchain cmake/arm-linux-musleabi.cmake
 build windows --toolchain cmake/mingw-w64.cmake
 
 versione=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' \
@@ -62,11 +67,17 @@ tarball() {
 		>"$dest/$nome.tar.gz"
 }
 
-for arch in amd64:x86_64 arm64:aarch64; do
-	b=$lavoro/${arch%:*}
-	nome=ricerca-$versione-linux-${arch#*:}
-	(cd "$b" && cpack -G DEB >/dev/null)
-	cp "$b/ricerca_${versione}_${arch%:*}.deb" "$dest/"
+# BUILD:DEB ARCHITECTURES:TARBALL NAME; the 32-bit ARM program goes into
+# an armhf and an armel package alike.
+for voce in amd64:amd64:x86_64 arm64:arm64:aarch64 arm:armhf,armel:arm; do
+	IFS=: read -r build debs uname <<<"$voce"
+	b=$lavoro/$build
+	nome=ricerca-$versione-linux-$uname
+	for deb in ${debs//,/ }; do
+		(cd "$b" && cpack -G DEB \
+			-D CPACK_DEBIAN_PACKAGE_ARCHITECTURE="$deb" >/dev/null)
+		cp "$b/ricerca_${versione}_$deb.deb" "$dest/"
+	done
 	cmake --install "$b" --strip --prefix "$lavoro/tar/$nome" >/dev/null
 	cp LICENSE "$lavoro/tar/$nome/"
 	tarball "$lavoro/tar" "$nome"
@@ -87,7 +98,9 @@ rm -f "$dest/$nome"
 
 cd "$dest"
 sha256sum "ricerca_${versione}_amd64.deb" "ricerca_${versione}_arm64.deb" \
+	"ricerca_${versione}_armhf.deb" "ricerca_${versione}_armel.deb" \
 	"ricerca-$versione-linux-x86_64.tar.gz" \
 	"ricerca-$versione-linux-aarch64.tar.gz" \
+	"ricerca-$versione-linux-arm.tar.gz" \
 	"ricerca-$versione-windows-x86_64.zip" >SHA256SUMS
 cat SHA256SUMS

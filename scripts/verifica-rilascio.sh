@@ -2,7 +2,8 @@
 # Checks the artifacts that scripts/rilascio.sh made in DIR: what each one
 # holds, that lintian finds no error and no warning in the .deb files, and
 # that each Linux program is static and runs a dialogue (the arm64 one under
-# qemu-aarch64).
+# qemu-aarch64, the 32-bit ARM one under qemu-arm as a Raspberry Pi 1's
+# ARM1176 core runs it).
 #   bash scripts/verifica-rilascio.sh DIR
 set -euo pipefail
 bash "$(dirname "$0")/installa.sh" lintian qemu-user unzip binutils
@@ -43,7 +44,8 @@ statico() {
 	! readelf -l "$1" | grep -q INTERP
 }
 
-for voce in amd64:x86_64:X86-64 arm64:aarch64:AArch64; do
+for voce in amd64:x86_64:X86-64 arm64:aarch64:AArch64 armhf:arm:ARM \
+	armel:arm:ARM; do
 	IFS=: read -r arch uname macchina <<<"$voce"
 	d=ricerca_${versione}_$arch.deb
 	echo "-- $d"
@@ -59,6 +61,10 @@ for voce in amd64:x86_64:X86-64 arm64:aarch64:AArch64; do
 		head -1 | grep -q "^ricerca ($versione) "
 
 	t=ricerca-$versione-linux-$uname
+	if [ -d "$lavoro/$t" ]; then # armel shares the armhf tarball
+		cmp "$lavoro/$t/bin/ricerca" "$lavoro/$arch/usr/bin/ricerca"
+		continue
+	fi
 	echo "-- $t.tar.gz"
 	contiene "$(tar tzf "$t.tar.gz")" "$t/bin/ricerca" \
 		"$t/share/man/man1/ricerca.1.gz" "$t/LICENSE"
@@ -68,6 +74,7 @@ for voce in amd64:x86_64:X86-64 arm64:aarch64:AArch64; do
 done
 dialogo "$lavoro/ricerca-$versione-linux-x86_64/bin/ricerca"
 dialogo "$lavoro/ricerca-$versione-linux-aarch64/bin/ricerca" qemu-aarch64
+dialogo "$lavoro/ricerca-$versione-linux-arm/bin/ricerca" "qemu-arm -cpu arm1176"
 
 z=ricerca-$versione-windows-x86_64.zip
 echo "-- $z"
