@@ -8,7 +8,8 @@
 #   - median wall time over RUNS spawns, all five interleaved;
 #   - user-space instructions of the whole process (callgrind);
 #   - read and write system calls (strace);
-#   - peak resident memory, the process's own VmHWM as it exits (picco);
+#   - peak resident memory, the process's own VmHWM as it exits, and minor
+#     page faults from the exec to the exit (picco);
 #   - size of the binary.
 # Then it checks the default build against its targets.
 #
@@ -62,8 +63,8 @@ chiamate() {
 mapfile -t tempi < <("$out/cronometro" "$runs" "$carico" "${programmi[@]}")
 pavimento=${tempi[2]}
 
-printf '%-16s %10s %7s %12s %6s %5s %9s %9s\n' program "median us" \
-	"x floor" instructions write read "peak KiB" bytes
+printf '%-16s %10s %7s %12s %6s %5s %9s %7s %9s\n' program "median us" \
+	"x floor" instructions write read "peak KiB" faults bytes
 declare -A cifra
 for i in "${!programmi[@]}"; do
 	p=${programmi[$i]}
@@ -71,13 +72,15 @@ for i in "${!programmi[@]}"; do
 	cifra[istr$i]=$(istruzioni "$p")
 	cifra[write$i]=$w
 	cifra[read$i]=$r
-	cifra[picco$i]=$("$out/picco" "$carico" "$p")
+	read -r "cifra[picco$i]" "cifra[faults$i]" \
+		<<<"$("$out/picco" "$carico" "$p")"
 	cifra[byte$i]=$(stat -c %s "$p")
 	awk -v n="${nomi[$i]}" -v t="${tempi[$i]}" -v f="$pavimento" \
 		-v c="${cifra[istr$i]}" -v w="$w" -v r="$r" \
-		-v k="${cifra[picco$i]}" -v b="${cifra[byte$i]}" 'BEGIN {
-		printf "%-16s %10.1f %7.2f %12s %6s %5s %9s %9s\n",
-			n, t, t / f, c, w, r, k, b }'
+		-v k="${cifra[picco$i]}" -v pf="${cifra[faults$i]}" \
+		-v b="${cifra[byte$i]}" 'BEGIN {
+		printf "%-16s %10.1f %7.2f %12s %6s %5s %9s %7s %9s\n",
+			n, t, t / f, c, w, r, k, pf, b }'
 done
 echo "($runs spawns of each, interleaved; $(nproc) cores; $(uname -srm))"
 
@@ -92,10 +95,14 @@ rapporto() {
 	awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'
 }
 obiettivo "wall time / no-C-library floor" \
-	"$(rapporto "${tempi[0]}" "$pavimento")" 1.25
+	"$(rapporto "${tempi[0]}" "$pavimento")" 1.10
+obiettivo "wall time / musl no-op" \
+	"$(rapporto "${tempi[0]}" "${tempi[3]}")" 1.05
 obiettivo "wall time / static glibc build" \
 	"$(rapporto "${tempi[0]}" "${tempi[1]}")" 0.7
-obiettivo "user-space instructions" "${cifra[istr0]}" 30000
+obiettivo "user-space instructions" "${cifra[istr0]}" 12000
+obiettivo "page faults - musl no-op's" \
+	"$((cifra[faults0] - cifra[faults3]))" 2
 obiettivo "write calls" "${cifra[write0]}" 3
 obiettivo "read calls" "${cifra[read0]}" 1
 obiettivo "peak resident memory (KiB)" "${cifra[picco0]}" 64

@@ -56,6 +56,13 @@ if(ricerca_libc STREQUAL "musl")
 		-nodefaultlibs)
 	target_link_libraries(ricerca PRIVATE -Wl,--start-group c gcc
 		-Wl,--end-group)
+	# Two LOAD segments instead of four: the code, the read-only data and
+	# the ELF headers that musl's start-up reads share one mapping, so the
+	# first fault in it maps them all, and the data no longer starts a page
+	# of its own for RELRO, which a static program without a dynamic linker
+	# never makes read-only anyway.  Unused sections are dropped.
+	target_link_options(ricerca PRIVATE -Wl,-z,noseparate-code
+		-Wl,-z,norelro -Wl,--gc-sections)
 elseif(ricerca_statico)
 	target_link_options(ricerca PRIVATE -static)
 endif()

@@ -105,15 +105,20 @@ int Trova(int* vettore, int dimensione)
 	return trovato ? 1 : 0;
 }
 
-// Input.  The buffer holds what read(2) returned; letto is the next byte to
-// look at.  Whatever is pending goes out before each refill, even once the
-// end is known, so that what is written never depends on how the input was
-// split into reads.  Once read(2) has reported the end, it is not asked
-// again: on a terminal a second Ctrl-D would otherwise be needed.
+// Input.  The buffer holds what read(2) returned, from letto, the next byte
+// to look at, to fine.  Whatever is pending goes out before each refill,
+// even once the end is known, so that what is written never depends on how
+// the input was split into reads.  Once read(2) has reported the end, it is
+// not asked again: on a terminal a second Ctrl-D would otherwise be needed.
+//
+// The state of input and output starts with a value, so it lies with the
+// program's other data instead of in a page of its own that a run would
+// have to fault in.
 
 static char ingresso[65536];
-static size_t letto, disponibili;
-static bool finito;
+static const char* letto = ingresso;
+static const char* fine = ingresso;
+static bool aperto = true;
 
 // Windows opens standard input in text mode, which would end a pipe at the
 // first byte 26 (Ctrl-Z): pipes and files are read as they are, as on other
@@ -134,37 +139,31 @@ static bool Riempi()
 	ssize_t r;
 
 	Scarica();
-	if (finito)
+	if (!aperto)
 		return false;
 	do
 		r = read(STDIN_FILENO, ingresso, sizeof ingresso);
 	while (r < 0 && errno == EINTR);
 	if (r <= 0) {
-		finito = true;
+		aperto = false;
 		return false;
 	}
-	letto = 0;
-	disponibili = static_cast<size_t>(r);
+	letto = ingresso;
+	fine = ingresso + r;
 	return true;
 }
 
 static int Guarda()
 {
-	if (letto == disponibili && !Riempi())
+	if (letto == fine && !Riempi())
 		return FINE;
-	return static_cast<unsigned char>(ingresso[letto]);
+	return static_cast<unsigned char>(*letto);
 }
 
-static void Avanza()
-{
-	letto++;
-}
-
-// White space as the C locale has it.
+// White space as the C locale has it: blank, and tab to carriage return.
 static bool Spazio(int c)
 {
-	return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' ||
-	       c == '\f';
+	return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
 static bool Cifra(int c)
@@ -181,84 +180,94 @@ static bool LeggiIntero(int* valore)
 {
 	int c;
 	while (Spazio(c = Guarda()))
-		Avanza();
+		letto++;
 	if (c == FINE)
 		exit(1);
 
 	bool negativo = c == '-';
 	if (c == '+' || c == '-')
-		Avanza();
+		letto++;
 
 	// The magnitude stops growing once past that of INT_MIN, and the rest
-	// of the digits are only counted as read: a number of any length needs
-	// no more room than this.
+	// of the digits are only read: a number of any length needs no more
+	// room than this.
 	const long long limite = -static_cast<long long>(INT_MIN);
 	long long modulo = 0;
 	bool cifre = false;
-	for (; Cifra(c = Guarda()); Avanza()) {
+	for (; Cifra(c = Guarda()); letto++) {
 		cifre = true;
 		if (modulo <= limite)
 			modulo = modulo * 10 + (c - '0');
 	}
 	if (!cifre || modulo > (negativo ? limite : INT_MAX)) {
 		while ((c = Guarda()) != FINE && !Spazio(c))
-			Avanza();
+			letto++;
 		return false;
 	}
 	*valore = static_cast<int>(negativo ? -modulo : modulo);
 	return true;
 }
 
-// Output.  A write that fails means the user can no longer follow the
-// dialogue, so the program stops there with status 1.
+// Output.  What is pending lies in the buffer up to libero.  A write that
+// fails means the user can no longer follow the dialogue, so the program
+// stops there with status 1.
 
 static char uscita[4096];
-static size_t pendenti;
+static char* libero = uscita;
 
 static void Scarica()
 {
-	size_t fatti = 0;
+	const char* fatto = uscita;
 
-	while (fatti < pendenti) {
-		ssize_t w =
-		        write(STDOUT_FILENO, uscita + fatti, pendenti - fatti);
+	while (fatto < libero) {
+		ssize_t w = write(STDOUT_FILENO, fatto,
+		                  static_cast<size_t>(libero - fatto));
 		if (w < 0 && errno == EINTR)
 			continue;
 		if (w <= 0)
 			exit(1);
-		fatti += static_cast<size_t>(w);
+		fatto += w;
 	}
-	pendenti = 0;
+	libero = uscita;
 }
 
 // Every text is far shorter than the buffer, so one flush always makes room.
+static void FaiSpazio(size_t lunghezza)
+{
+	if (lunghezza > static_cast<size_t>(uscita + sizeof uscita - libero))
+		Scarica();
+}
+
 static void Scrivi(const char* testo)
 {
 	size_t lunghezza = strlen(testo);
 
-	if (pendenti + lunghezza > sizeof uscita)
-		Scarica();
-	memcpy(uscita + pendenti, testo, lunghezza);
-	pendenti += lunghezza;
+	FaiSpazio(lunghezza);
+	memcpy(libero, testo, lunghezza);
+	libero += lunghezza;
 }
 
+// The digits are counted first, so that they can go straight into the
+// buffer from the last one back.
 static void ScriviNumero(int valore)
 {
-	char cifre[16];
-	char* p = cifre + sizeof cifre;
 	// Unsigned, so that the magnitude of INT_MIN fits.
 	unsigned int modulo = valore < 0
 	                              ? 0u - static_cast<unsigned int>(valore)
 	                              : static_cast<unsigned int>(valore);
+	size_t cifre = 1;
 
-	*--p = '\0';
+	for (unsigned int resto = modulo; resto >= 10; resto /= 10)
+		cifre++;
+	FaiSpazio(1 + cifre);
+	if (valore < 0)
+		*libero++ = '-';
+	libero += cifre;
+	char* p = libero;
 	do {
 		*--p = static_cast<char>('0' + modulo % 10);
 		modulo /= 10;
 	} while (modulo != 0);
-	if (valore < 0)
-		*--p = '-';
-	Scrivi(p);
 }
 
 static void FineRiga()
