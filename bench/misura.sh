@@ -72,8 +72,11 @@ for i in "${!programmi[@]}"; do
 	cifra[istr$i]=$(istruzioni "$p")
 	cifra[write$i]=$w
 	cifra[read$i]=$r
-	read -r "cifra[picco$i]" "cifra[faults$i]" \
-		<<<"$("$out/picco" "$carico" "$p")"
+	# The stack can take a fault more or less from one run to the next:
+	# the median of five runs.
+	read -r "cifra[picco$i]" "cifra[faults$i]" <<<"$(
+		for k in 1 2 3 4 5; do "$out/picco" "$carico" "$p"; done |
+			sort -n -k2 | sed -n 3p)"
 	cifra[byte$i]=$(stat -c %s "$p")
 	awk -v n="${nomi[$i]}" -v t="${tempi[$i]}" -v f="$pavimento" \
 		-v c="${cifra[istr$i]}" -v w="$w" -v r="$r" \

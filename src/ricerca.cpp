@@ -35,6 +35,7 @@ int Trova(int* vettore, int dimensione);
 
 static void PreparaIngresso();
 static bool LeggiIntero(int* valore);
+static bool Scarta();
 static void Scrivi(const char* testo);
 static void ScriviNumero(int valore);
 static void FineRiga();
@@ -193,19 +194,27 @@ static bool LeggiIntero(int* valore)
 	// room than this.
 	const long long limite = -static_cast<long long>(INT_MIN);
 	long long modulo = 0;
-	bool cifre = false;
-	for (; Cifra(c = Guarda()); letto++) {
-		cifre = true;
+	if (!Cifra(c = Guarda()))
+		return Scarta();
+	do {
 		if (modulo <= limite)
 			modulo = modulo * 10 + (c - '0');
-	}
-	if (!cifre || modulo > (negativo ? limite : INT_MAX)) {
-		while ((c = Guarda()) != FINE && !Spazio(c))
-			letto++;
-		return false;
-	}
+		letto++;
+	} while (Cifra(c = Guarda()));
+	if (modulo > (negativo ? limite : INT_MAX))
+		return Scarta();
 	*valore = static_cast<int>(negativo ? -modulo : modulo);
 	return true;
+}
+
+// Throws the rest of a bad answer away, up to the next white space.
+static bool Scarta()
+{
+	int c;
+
+	while ((c = Guarda()) != FINE && !Spazio(c))
+		letto++;
+	return false;
 }
 
 // Output.  What is pending lies in the buffer up to libero.  A write that
