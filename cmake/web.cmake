@@ -1,0 +1,55 @@
+# The WebAssembly build: ricerca.wasm, the page ricerca.html, and ricerca,
+# the command that runs ricerca.wasm under Node.
+#
+# The program as linked waits for input in read(2) like any program.  In a
+# page, nothing may wait inside a call: Binaryen's Asyncify, applied to the
+# one import that reads, lets that call return to the page and be resumed
+# once the input is there.
+
+set(mancanti)
+find_program(RICERCA_WASM_OPT wasm-opt)
+find_program(RICERCA_NODE node)
+find_program(RICERCA_NPM npm)
+foreach(voce RICERCA_WASM_OPT:binaryen RICERCA_NODE:nodejs RICERCA_NPM:npm)
+	string(REPLACE ":" ";" voce "${voce}")
+	list(GET voce 0 variabile)
+	list(GET voce 1 pacchetto)
+	if(NOT ${variabile})
+		list(APPEND mancanti ${pacchetto})
+	endif()
+endforeach()
+if(mancanti)
+	list(JOIN mancanti " " mancanti)
+	message(FATAL_ERROR "the web build needs what these Debian packages "
+		"give: ${mancanti}")
+endif()
+
+set_target_properties(ricerca PROPERTIES OUTPUT_NAME ricerca-sincrono
+	SUFFIX .wasm)
+set(web ${PROJECT_SOURCE_DIR}/web)
+
+add_custom_command(OUTPUT ricerca.wasm
+	COMMAND ${RICERCA_WASM_OPT} -O2 --asyncify
+		--pass-arg=asyncify-imports@wasi_snapshot_preview1.fd_read
+		$<TARGET_FILE:ricerca> -o ricerca.wasm
+	DEPENDS ricerca
+	VERBATIM)
+
+# The terminal comes from npm, at the version that package-lock.json pins.
+add_custom_command(OUTPUT ${web}/node_modules/.package-lock.json
+	COMMAND ${RICERCA_NPM} ci --no-audit --no-fund --loglevel=error
+	WORKING_DIRECTORY ${web}
+	DEPENDS ${web}/package.json ${web}/package-lock.json
+	VERBATIM)
+
+add_custom_command(OUTPUT ricerca.html
+	COMMAND ${RICERCA_NODE} ${web}/assembla.js ricerca.wasm ricerca.html
+	DEPENDS ricerca.wasm ${web}/assembla.js ${web}/pagina.html
+		${web}/pagina.css ${web}/ospite.js ${web}/disciplina.js
+		${web}/pagina.js ${web}/node_modules/.package-lock.json
+	VERBATIM)
+add_custom_target(pagina ALL DEPENDS ricerca.wasm ricerca.html)
+
+# The command is a script beside the module it runs.
+configure_file(${web}/comando.cjs ricerca COPYONLY)
+configure_file(${web}/ospite.js ospite.mjs COPYONLY)

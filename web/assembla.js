@@ -1,0 +1,36 @@
+// Puts the page together into one file, with nothing to fetch: the
+// terminal's style and script from node_modules, the page's own modules and
+// the program, in base64.  The same inputs give the same bytes.
+//
+//   node assembla.js RICERCA.WASM PAGE.HTML
+//
+// The modules go into one module script, in the order that they import one
+// another, less their import lines and export keywords.
+
+import { readFileSync, writeFileSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+
+const qui = dirname(fileURLToPath(import.meta.url));
+const leggi = (...p) => readFileSync(join(qui, ...p), "utf8");
+const [wasm, uscita] = process.argv.slice(2);
+
+const moduli = ["ospite.js", "disciplina.js", "pagina.js"].map((m) =>
+	leggi(m).split("\n")
+		.filter((r) => !/^import /.test(r))
+		.map((r) => r.replace(/^export /, ""))
+		.join("\n"));
+// A script's text ends at the first "</script", whatever it is inside.
+const inline = (testo) => testo.replaceAll("</script", "<\\/script");
+const xterm = leggi("node_modules/@xterm/xterm/lib/xterm.js")
+	.replace(/\n\/\/# sourceMappingURL=.*\n?$/, "\n");
+
+const parti = {
+	XTERM_CSS: leggi("node_modules/@xterm/xterm/css/xterm.css"),
+	PAGINA_CSS: leggi("pagina.css"),
+	PROGRAMMA: readFileSync(wasm).toString("base64"),
+	XTERM_JS: inline(xterm),
+	MODULI: inline(moduli.join("\n")),
+};
+writeFileSync(uscita, leggi("pagina.html")
+	.replace(/@@([A-Z_]+)@@/g, (_, nome) => parti[nome]));

@@ -1,0 +1,174 @@
+// The line discipline of a Unix terminal in its ordinary, canonical mode,
+// as Linux has it, between the keys that a person types and a program that
+// reads lines:
+//   - typed characters are echoed, and kept in the line being edited;
+//   - Backspace erases the last character, Ctrl-U the whole line;
+//   - Enter hands the line to the program, with its line end;
+//   - Ctrl-D hands over what the line holds without a line end, and on an
+//     empty line is the end of the input: the read that meets it gets
+//     nothing;
+//   - Ctrl-C echoes ^C, throws the input away and interrupts the program;
+//   - other control characters are echoed as ^X, and kept;
+//   - escape sequences, the keys that a program reading lines is not
+//     handed (arrows, function keys), change nothing.
+// A read takes at most one line.  What is typed before the program asks
+// waits for it.  As on Linux, the lines waiting and the line being edited
+// hold 4096 bytes at most: once they hold 4095, keys wait to be taken until
+// the program has read, but a single line that fills it all takes each
+// further character in place of its last one, so that Enter still ends it.
+//
+//   const d = new Disciplina({ eco, interrompi });
+//   d.ricevi(testo)     the keys typed or pasted, as the terminal gives them
+//   d.leggi(quanti)     a Uint8Array for the program, or a Promise of one
+//
+// eco(testo) writes to the screen; interrompi() is called on Ctrl-C.
+
+const CAPIENZA = 4096;
+const codifica = new TextEncoder();
+
+export class Disciplina {
+	constructor({ eco, interrompi }) {
+		this.eco = eco;
+		this.interrompi = interrompi;
+		this.arrivo = []; // strings not taken yet, the first from indice
+		this.indice = 0;
+		this.pronte = []; // Uint8Arrays handed over; an empty one is the end
+		this.occupati = 0; // bytes in pronte
+		this.riga = []; // the line being edited, a character each
+		this.byteRiga = 0;
+		this.fuga = ""; // an escape sequence being skipped
+		this.attesa = null; // the program's read waiting for a line
+		this.ferma = false; // set by Ctrl-C: nothing is taken any more
+	}
+
+	ricevi(testo) {
+		if (this.ferma || testo.length === 0)
+			return;
+		this.arrivo.push(testo);
+		this.prendi();
+	}
+
+	leggi(quanti) {
+		if (this.pronte.length > 0)
+			return this.consegna(quanti);
+		return new Promise((risolvi) => {
+			this.attesa = { quanti, risolvi };
+		});
+	}
+
+	// Takes the keys that wait, while there is room for them.
+	prendi() {
+		let eco = "";
+		while (this.arrivo.length > 0 && !this.ferma) {
+			const testo = this.arrivo[0];
+			if (this.indice >= testo.length) {
+				this.arrivo.shift();
+				this.indice = 0;
+				continue;
+			}
+			const presi = this.occupati + this.byteRiga;
+			if (presi >= CAPIENZA - 1 && this.pronte.length > 0)
+				break;
+			const pieno = presi >= CAPIENZA;
+			const c = String.fromCodePoint(testo.codePointAt(this.indice));
+			this.indice += c.length;
+			eco += this.tasto(c, pieno);
+			// Echo goes out in pieces, so that a long paste shows as
+			// it is taken.
+			if (eco.length >= 65536) {
+				this.eco(eco);
+				eco = "";
+			}
+		}
+		if (eco)
+			this.eco(eco);
+		if (this.attesa && this.pronte.length > 0) {
+			const { quanti, risolvi } = this.attesa;
+			this.attesa = null;
+			risolvi(this.consegna(quanti));
+		}
+	}
+
+	// One key: returns its echo.
+	tasto(c, pieno) {
+		if (this.fuga) {
+			// ESC [ or ESC O, then parameters, then a final byte.
+			this.fuga += c;
+			const fatto = this.fuga.length === 2
+				? c !== "[" && c !== "O"
+				: c >= "@" && c <= "~";
+			if (fatto)
+				this.fuga = "";
+			return "";
+		}
+		switch (c) {
+		case "\x1b":
+			this.fuga = c;
+			return "";
+		case "\r":
+		case "\n":
+			this.aggiungi("\n", pieno);
+			this.consegnaRiga();
+			return "\r\n";
+		case "\x7f":
+		case "\b":
+			return this.cancella();
+		case "\x15": {
+			let eco = "";
+			while (this.riga.length > 0)
+				eco += this.cancella();
+			return eco;
+		}
+		case "\x04":
+			this.consegnaRiga();
+			return "";
+		case "\x03":
+			this.ferma = true;
+			this.arrivo = [];
+			this.pronte = [];
+			this.riga = [];
+			this.interrompi();
+			return "^C";
+		}
+		this.aggiungi(c, pieno);
+		return c < " " && c !== "\t"
+			? "^" + String.fromCharCode(c.charCodeAt(0) + 64)
+			: c;
+	}
+
+	aggiungi(c, pieno) {
+		if (pieno && this.riga.length > 0)
+			this.byteRiga -= codifica.encode(this.riga.pop()).length;
+		this.riga.push(c);
+		this.byteRiga += codifica.encode(c).length;
+	}
+
+	cancella() {
+		if (this.riga.length === 0)
+			return "";
+		const c = this.riga.pop();
+		this.byteRiga -= codifica.encode(c).length;
+		return c < " " && c !== "\t" ? "\b \b\b \b" : "\b \b";
+	}
+
+	consegnaRiga() {
+		const byte = codifica.encode(this.riga.join(""));
+		this.riga = [];
+		this.byteRiga = 0;
+		this.pronte.push(byte);
+		this.occupati += byte.length;
+	}
+
+	consegna(quanti) {
+		const prima = this.pronte[0];
+		const parte = prima.subarray(0, quanti);
+		if (parte.length === prima.length)
+			this.pronte.shift();
+		else
+			this.pronte[0] = prima.subarray(quanti);
+		this.occupati -= parte.length;
+		// Room again for keys that had to wait.
+		queueMicrotask(() => this.prendi());
+		return parte;
+	}
+}

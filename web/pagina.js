@@ -1,0 +1,87 @@
+// The page: a terminal, the program running in it, and a status line that
+// says when the program has ended.  Enter, or the button, then runs it
+// again on a cleared terminal.
+
+import { esegui } from "./ospite.js";
+import { Disciplina } from "./disciplina.js";
+
+const chiaro = {
+	background: "#ffffff", foreground: "#1a1a1a", cursor: "#1a1a1a",
+	selectionBackground: "#b3d4fc",
+};
+const scuro = {
+	background: "#141414", foreground: "#e6e6e6", cursor: "#e6e6e6",
+	selectionBackground: "#3a5a80",
+};
+const buio = matchMedia("(prefers-color-scheme: dark)");
+
+const terminale = new Terminal({
+	cols: 80,
+	rows: 24,
+	screenReaderMode: true,
+	theme: buio.matches ? scuro : chiaro,
+	fontFamily: "ui-monospace, Menlo, Consolas, 'DejaVu Sans Mono', monospace",
+	fontSize: 15,
+});
+buio.addEventListener("change", () => {
+	terminale.options.theme = buio.matches ? scuro : chiaro;
+});
+terminale.open(document.getElementById("terminale"));
+
+const riga = document.getElementById("stato");
+const bottone = document.getElementById("ancora");
+const dati = document.getElementById("programma").textContent;
+const modulo = WebAssembly.compile(
+	Uint8Array.from(atob(dati), (c) => c.charCodeAt(0)));
+
+let disciplina = null; // while the program runs
+terminale.onData((testo) => {
+	if (disciplina)
+		disciplina.ricevi(testo);
+	else if (testo.includes("\r"))
+		avvia();
+});
+bottone.addEventListener("click", avvia);
+
+// Output goes to the screen as a terminal puts it there: each line end
+// back to the start of the next line.
+const decodifica = new TextDecoder();
+function mostra(byte) {
+	terminale.write(decodifica.decode(byte, { stream: true })
+		.replaceAll("\n", "\r\n"));
+	return byte.length;
+}
+
+function finito(testo) {
+	disciplina = null;
+	riga.textContent = testo;
+	bottone.hidden = false;
+	terminale.focus();
+}
+
+async function avvia() {
+	terminale.reset();
+	bottone.hidden = true;
+	riga.textContent = "Il programma è in esecuzione.";
+	let interrotto = false;
+	const questa = new Disciplina({
+		eco: (testo) => terminale.write(testo),
+		interrompi: () => {
+			interrotto = true;
+			finito("Il programma è stato interrotto (Ctrl-C): " +
+				"stato di uscita 130. Premi Invio per eseguirlo di nuovo.");
+		},
+	});
+	disciplina = questa;
+	terminale.focus();
+	const stato = await esegui(await modulo, {
+		leggi: (quanti) => questa.leggi(quanti),
+		scrivi: (fd, byte) => mostra(byte),
+		chiudi: () => {},
+	});
+	if (!interrotto)
+		finito(`Il programma è terminato: stato di uscita ${stato}. ` +
+			"Premi Invio per eseguirlo di nuovo.");
+}
+
+avvia();
