@@ -52,11 +52,13 @@ function mostra(byte) {
 	return byte.length;
 }
 
+// The button takes the focus, so that Enter or Space runs the program again
+// for one who uses the keyboard alone; Enter in the terminal does too.
 function finito(testo) {
 	disciplina = null;
 	riga.textContent = testo;
 	bottone.hidden = false;
-	terminale.focus();
+	bottone.focus();
 }
 
 async function avvia() {

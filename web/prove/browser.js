@@ -1,0 +1,112 @@
+// The page in a real browser, Debian's Chromium or Firefox, driven by
+// puppeteer-core: keys typed as key events, text pasted as a paste event,
+// and the terminal's rows read from the page as a person sees them.
+
+import puppeteer from "puppeteer-core";
+import { execFileSync } from "node:child_process";
+import { copyFileSync, mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { pathToFileURL } from "node:url";
+import { pulisci } from "./terminale-vero.js";
+
+const aspetta = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// The browser named by RICERCA_BROWSER, found on PATH unless
+// RICERCA_CHROMIUM or RICERCA_FIREFOX gives its path.
+function eseguibile(nome) {
+	const dato = process.env[`RICERCA_${nome.toUpperCase()}`];
+	if (dato)
+		return dato;
+	const nomi = nome === "firefox" ? ["firefox-esr", "firefox"]
+		: ["chromium", "chromium-browser"];
+	for (const n of nomi) {
+		try {
+			return execFileSync("sh", ["-c", `command -v ${n}`],
+				{ encoding: "utf8" }).trim();
+		} catch {
+			// not this one
+		}
+	}
+	throw new Error(`${nome} is not on PATH`);
+}
+
+export async function apriBrowser(nome) {
+	const profilo = mkdtempSync(join(tmpdir(), "ricerca-profilo-"));
+	const opzioni = { executablePath: eseguibile(nome), headless: true,
+		userDataDir: profilo };
+	if (nome === "firefox") {
+		opzioni.browser = "firefox";
+	} else {
+		// No background traffic: this machine may have no network.
+		opzioni.args = ["--disable-gpu", "--no-first-run",
+			"--disable-background-networking", "--disable-component-update",
+			"--disable-sync", "--disable-quic"];
+		// Chromium refuses to start as root with its sandbox on.
+		if (process.getuid?.() === 0)
+			opzioni.args.push("--no-sandbox");
+	}
+	const browser = await puppeteer.launch(opzioni);
+	return {
+		browser,
+		async chiudi() {
+			await browser.close();
+			rmSync(profilo, { recursive: true, force: true });
+		},
+	};
+}
+
+// The page, copied alone into an empty folder and opened from there.
+export async function apriPagina(browser, html) {
+	const dir = mkdtempSync(join(tmpdir(), "ricerca-pagina-"));
+	copyFileSync(html, join(dir, "ricerca.html"));
+	const pagina = await browser.newPage();
+	const errori = [];
+	pagina.on("pageerror", (e) => errori.push(e.message));
+	await pagina.goto(pathToFileURL(join(dir, "ricerca.html")).href);
+	await pagina.waitForSelector(".xterm-rows");
+	return {
+		pagina,
+		errori,
+		schermo: async () => pulisci(await pagina.$$eval(".xterm-rows > div",
+			(righe) => righe.map((r) => r.textContent))),
+		stato: () => pagina.$eval("#stato", (e) => e.textContent),
+		async passo(p) {
+			if (p.incolla !== undefined) {
+				await pagina.evaluate((testo) => {
+					const dati = new DataTransfer();
+					dati.setData("text/plain", testo);
+					document.querySelector(".xterm-helper-textarea")
+						.dispatchEvent(new ClipboardEvent("paste", {
+							clipboardData: dati, bubbles: true,
+							cancelable: true }));
+				}, p.incolla);
+			} else if (p.tasto?.startsWith("C-")) {
+				await pagina.keyboard.down("Control");
+				await pagina.keyboard.press(`Key${p.tasto[2].toUpperCase()}`);
+				await pagina.keyboard.up("Control");
+			} else if (p.tasto) {
+				await pagina.keyboard.press(p.tasto);
+			} else {
+				await pagina.keyboard.type(p);
+			}
+		},
+		// Waits until the screen is the one given, and says what it was
+		// if it never gets there.
+		async atteso(righe, entro = 20000) {
+			const voluto = righe.join("\n");
+			let visto;
+			for (const fine = Date.now() + entro; Date.now() < fine;) {
+				visto = (await this.schermo()).join("\n");
+				if (visto === voluto)
+					return;
+				await aspetta(50);
+			}
+			throw new Error(`screen:\n${visto}\n---\nexpected:\n${voluto}`);
+		},
+		chiudi: async () => {
+			await pagina.close();
+			rmSync(dir, { recursive: true, force: true });
+		},
+	};
+}

@@ -1,0 +1,76 @@
+// The native program on a real terminal: tmux runs it alone in an 80x24
+// window, the same keys are sent as a person types them, and the screen is
+// read back after each step, once it has stopped changing.
+
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+
+const aspetta = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// A screen as a list of rows, without the blanks at the end of each row and
+// the empty rows at the end.
+export function pulisci(righe) {
+	const r = righe.map((x) => x.replace(/\u00a0/g, " ").trimEnd());
+	while (r.length > 0 && r[r.length - 1] === "")
+		r.pop();
+	return r;
+}
+
+const tasti = {
+	Enter: "Enter", Backspace: "BSpace", "C-u": "C-u", "C-d": "C-d",
+	"C-c": "C-c",
+};
+
+// Plays the steps, and gives the screen after each one.
+export async function schermiVeri(programma, passi, quiete = 400) {
+	const dir = mkdtempSync(join(tmpdir(), "ricerca-tmux-"));
+	const socket = `ricerca-prove-${process.pid}`;
+	const tmux = (...a) => execFileSync("tmux", ["-L", socket, ...a],
+		{ encoding: "utf8", maxBuffer: 1 << 26 });
+	try {
+		// The shell that runs it outlives a Ctrl-C, which the program
+		// meets with the default action all the same.
+		tmux("-f", "/dev/null", "new-session", "-d", "-s", "s", "-x", "80",
+			"-y", "24", `trap : INT; ${programma}; sleep 600`);
+		const schermo = () => pulisci(
+			tmux("capture-pane", "-p", "-t", "s").split("\n"));
+		const fermo = async (attesa) => {
+			let prima = schermo(), da = Date.now();
+			for (const fine = Date.now() + 300000; Date.now() < fine;) {
+				await aspetta(50);
+				const ora = schermo();
+				if (ora.join("\n") !== prima.join("\n")) {
+					prima = ora;
+					da = Date.now();
+				} else if (Date.now() - da >= attesa) {
+					return ora;
+				}
+			}
+			throw new Error("the real terminal never settled");
+		};
+		const schermi = [await fermo(quiete)];
+		for (const passo of passi) {
+			if (passo.incolla !== undefined) {
+				const f = join(dir, "incolla");
+				writeFileSync(f, passo.incolla);
+				tmux("load-buffer", "-b", "p", f);
+				tmux("paste-buffer", "-b", "p", "-t", "s");
+			} else if (passo.tasto) {
+				tmux("send-keys", "-t", "s", tasti[passo.tasto]);
+			} else {
+				tmux("send-keys", "-t", "s", "-l", "--", passo);
+			}
+			schermi.push(await fermo(passo.quiete ?? quiete));
+		}
+		return schermi;
+	} finally {
+		try {
+			tmux("kill-server");
+		} catch {
+			// already gone
+		}
+		rmSync(dir, { recursive: true, force: true });
+	}
+}
