@@ -10,3 +10,5 @@ set(CMAKE_CXX_COMPILER_TARGET wasm32-wasi)
 # Nothing of the C++ runtime is used, and wasi-libc has none to link.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-nostdlib++ -Wl,--strip-all")
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+# CMake looks for the system's description, Platform/WASI.cmake, here.
+list(APPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR})

@@ -5,6 +5,13 @@
 set -euo pipefail
 missing=()
 for p in "$@"; do
+	# Node and npm may come from elsewhere than Debian, a newer Node with an
+	# npm of its own that Debian's npm package conflicts with: where the
+	# commands are there, they do.
+	case $p in
+	nodejs) command -v node >/dev/null && continue ;;
+	npm) command -v npm >/dev/null && continue ;;
+	esac
 	dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
 done
 [ ${#missing[@]} -gt 0 ] || exit 0

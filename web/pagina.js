@@ -27,6 +27,10 @@ buio.addEventListener("change", () => {
 	terminale.options.theme = buio.matches ? scuro : chiaro;
 });
 terminale.open(document.getElementById("terminale"));
+// Ctrl-V, and Cmd-V on a Mac, paste as they do everywhere else in a
+// browser: the terminal leaves them to the browser instead of sending ^V.
+terminale.attachCustomKeyEventHandler((e) =>
+	!((e.ctrlKey || e.metaKey) && !e.altKey && e.key.toLowerCase() === "v"));
 
 const riga = document.getElementById("stato");
 const bottone = document.getElementById("ancora");

@@ -1,5 +1,5 @@
 // The page in a real browser, Debian's Chromium or Firefox, driven by
-// puppeteer-core: keys typed as key events, text pasted as a paste event,
+// puppeteer-core: keys typed as key events, text pasted with Ctrl-V,
 // and the terminal's rows read from the page as a person sees them.
 
 import puppeteer from "puppeteer-core";
@@ -65,6 +65,11 @@ export async function apriPagina(browser, html) {
 	pagina.on("pageerror", (e) => errori.push(e.message));
 	await pagina.goto(pathToFileURL(join(dir, "ricerca.html")).href);
 	await pagina.waitForSelector(".xterm-rows");
+	const controllo = async (lettera) => {
+		await pagina.keyboard.down("Control");
+		await pagina.keyboard.press(`Key${lettera}`);
+		await pagina.keyboard.up("Control");
+	};
 	return {
 		pagina,
 		errori,
@@ -73,18 +78,14 @@ export async function apriPagina(browser, html) {
 		stato: () => pagina.$eval("#stato", (e) => e.textContent),
 		async passo(p) {
 			if (p.incolla !== undefined) {
-				await pagina.evaluate((testo) => {
-					const dati = new DataTransfer();
-					dati.setData("text/plain", testo);
-					document.querySelector(".xterm-helper-textarea")
-						.dispatchEvent(new ClipboardEvent("paste", {
-							clipboardData: dati, bubbles: true,
-							cancelable: true }));
-				}, p.incolla);
+				// As a person pastes: the text on the clipboard, then Ctrl-V.
+				// The click is the gesture that lets the page write there.
+				await pagina.click(".xterm-screen");
+				await pagina.evaluate((t) => navigator.clipboard.writeText(t),
+					p.incolla);
+				await controllo("V");
 			} else if (p.tasto?.startsWith("C-")) {
-				await pagina.keyboard.down("Control");
-				await pagina.keyboard.press(`Key${p.tasto[2].toUpperCase()}`);
-				await pagina.keyboard.up("Control");
+				await controllo(p.tasto[2].toUpperCase());
 			} else if (p.tasto) {
 				await pagina.keyboard.press(p.tasto);
 			} else {
