@@ -57,22 +57,27 @@ configure_file(${web}/ospite.js ospite.mjs COPYONLY)
 # The page's tests type into it in real browsers, and compare its screen
 # with the native program's on a real terminal: RICERCA_NATIVO names that
 # program, built the ordinary way.
-set(RICERCA_NATIVO ${PROJECT_SOURCE_DIR}/build/ricerca CACHE FILEPATH
-	"The native program that the page's screens are compared with")
-find_program(RICERCA_TMUX tmux)
-find_program(RICERCA_CHROMIUM NAMES chromium chromium-browser)
-find_program(RICERCA_FIREFOX NAMES firefox-esr firefox)
-enable_testing()
-foreach(browser chromium firefox)
-	string(TOUPPER ${browser} variabile)
-	if(NOT RICERCA_TMUX OR NOT RICERCA_${variabile})
-		message(WARNING "the page's tests in ${browser} need tmux and "
-			"${browser}: left out")
-		continue()
-	endif()
-	add_test(NAME pagina_${browser}
-		COMMAND ${RICERCA_NODE} --test ${web}/prove/pagina.test.js)
-	set_tests_properties(pagina_${browser} PROPERTIES
-		TIMEOUT 1200
-		ENVIRONMENT "RICERCA_BROWSER=${browser};RICERCA_${variabile}=${RICERCA_${variabile}};RICERCA_PAGINA=${CMAKE_CURRENT_BINARY_DIR}/ricerca.html;RICERCA_NATIVO=${RICERCA_NATIVO}")
-endforeach()
+if(BUILD_TESTING)
+	set(RICERCA_NATIVO ${PROJECT_SOURCE_DIR}/build/ricerca CACHE FILEPATH
+		"The native program that the page's screens are compared with")
+	find_program(RICERCA_TMUX tmux)
+	find_program(RICERCA_CHROMIUM NAMES chromium chromium-browser)
+	find_program(RICERCA_FIREFOX NAMES firefox-esr firefox)
+	enable_testing()
+	foreach(browser chromium firefox)
+		string(TOUPPER ${browser} variabile)
+		if(NOT RICERCA_TMUX OR NOT RICERCA_${variabile})
+			message(WARNING "the page's tests in ${browser} need tmux and "
+				"${browser}: left out")
+			continue()
+		endif()
+		add_test(NAME pagina_${browser}
+			COMMAND ${RICERCA_NODE} --test ${web}/prove/pagina.test.js)
+		set(ambiente RICERCA_BROWSER=${browser}
+			RICERCA_${variabile}=${RICERCA_${variabile}}
+			RICERCA_PAGINA=${CMAKE_CURRENT_BINARY_DIR}/ricerca.html
+			RICERCA_NATIVO=${RICERCA_NATIVO})
+		set_tests_properties(pagina_${browser} PROPERTIES
+			TIMEOUT 1200 ENVIRONMENT "${ambiente}")
+	endforeach()
+endif()

@@ -6,6 +6,7 @@
 #   ricerca-VERSION-linux-x86_64.tar.gz, ricerca-VERSION-linux-aarch64.tar.gz,
 #   ricerca-VERSION-linux-arm.tar.gz
 #   ricerca-VERSION-windows-x86_64.zip
+#   ricerca-VERSION.html, the program in a web page
 # The Linux programs are static, against musl; the Windows one is static too.
 # The armhf and armel packages hold the same 32-bit ARM program.
 # VERSION is the one in project().  The artifacts are reproducible: the same
@@ -24,7 +25,8 @@ cd "$(dirname "$0")/.."
 
 bash scripts/installa.sh cmake make g++ musl-tools g++-aarch64-linux-gnu \
 	musl-dev:arm64 g++-arm-linux-gnueabi musl-dev:armel \
-	g++-mingw-w64-x86-64-posix zip
+	g++-mingw-w64-x86-64-posix zip clang lld wasi-libc \
+	libclang-rt-14-dev-wasm32 binaryen nodejs npm
 
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
 export TZ=UTC LC_ALL=C
@@ -44,6 +46,7 @@ build amd64 -DRICERCA_LIBC=musl
 build arm64 -DRICERCA_LIBC=musl --toolchain cmake/aarch64-linux-musl.cmake
 build arm -DRICERCA_LIBC=musl --toolchain cmake/arm-linux-musleabi.cmake
 build windows --toolchain cmake/mingw-w64.cmake
+build web --toolchain cmake/wasm32-wasi.cmake
 
 versione=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' \
 	"$lavoro/amd64/CMakeCache.txt")
@@ -96,11 +99,14 @@ nome=ricerca-$versione-windows-x86_64.zip
 rm -f "$dest/$nome"
 (cd "$zip" && zip -X -9 -q "$dest/$nome" ricerca.exe LICENSE.txt LEGGIMI.txt)
 
+cp "$lavoro/web/ricerca.html" "$dest/ricerca-$versione.html"
+
 cd "$dest"
 sha256sum "ricerca_${versione}_amd64.deb" "ricerca_${versione}_arm64.deb" \
 	"ricerca_${versione}_armhf.deb" "ricerca_${versione}_armel.deb" \
 	"ricerca-$versione-linux-x86_64.tar.gz" \
 	"ricerca-$versione-linux-aarch64.tar.gz" \
 	"ricerca-$versione-linux-arm.tar.gz" \
-	"ricerca-$versione-windows-x86_64.zip" >SHA256SUMS
+	"ricerca-$versione-windows-x86_64.zip" "ricerca-$versione.html" \
+	>SHA256SUMS
 cat SHA256SUMS

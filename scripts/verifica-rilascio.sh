@@ -3,10 +3,15 @@
 # holds, that lintian finds no error and no warning in the .deb files, and
 # that each Linux program is static and runs a dialogue (the arm64 one under
 # qemu-aarch64, the 32-bit ARM one under qemu-arm as a Raspberry Pi 1's
-# ARM1176 core runs it).
+# ARM1176 core runs it), and that the web page plays a dialogue in headless
+# Chromium.
 #   bash scripts/verifica-rilascio.sh DIR
 set -euo pipefail
-bash "$(dirname "$0")/installa.sh" lintian qemu-user unzip binutils
+bash "$(dirname "$0")/installa.sh" lintian qemu-user unzip binutils \
+	nodejs npm chromium
+web=$(cd "$(dirname "$0")/../web" && pwd)
+[ -d "$web/node_modules" ] ||
+	(cd "$web" && npm ci --no-audit --no-fund --loglevel=error)
 cd "$1"
 
 deb=(ricerca_*_amd64.deb)
@@ -80,4 +85,8 @@ z=ricerca-$versione-windows-x86_64.zip
 echo "-- $z"
 [ "$(zipinfo -1 "$z" | sort | tr '\n' ' ')" = \
 	"LEGGIMI.txt LICENSE.txt ricerca.exe " ]
+h=ricerca-$versione.html
+echo "-- $h"
+node "$web/prove/gioca.js" "$h"
+
 echo "release $versione: every artifact holds what it should"

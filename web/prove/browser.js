@@ -63,7 +63,14 @@ export async function apriPagina(browser, html) {
 	const pagina = await browser.newPage();
 	const errori = [];
 	pagina.on("pageerror", (e) => errori.push(e.message));
-	await pagina.goto(pathToFileURL(join(dir, "ricerca.html")).href);
+	// Whatever the page asks for beyond itself: nothing, offline or not.
+	const indirizzo = pathToFileURL(join(dir, "ricerca.html")).href;
+	const richieste = [];
+	pagina.on("request", (r) => {
+		if (r.url() !== indirizzo)
+			richieste.push(r.url());
+	});
+	await pagina.goto(indirizzo);
 	await pagina.waitForSelector(".xterm-rows");
 	const controllo = async (lettera) => {
 		await pagina.keyboard.down("Control");
@@ -73,6 +80,7 @@ export async function apriPagina(browser, html) {
 	return {
 		pagina,
 		errori,
+		richieste,
 		schermo: async () => pulisci(await pagina.$$eval(".xterm-rows > div",
 			(righe) => righe.map((r) => r.textContent))),
 		stato: () => pagina.$eval("#stato", (e) => e.textContent),

@@ -11,6 +11,7 @@
 
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
+import { existsSync } from "node:fs";
 import { apriBrowser, apriPagina } from "./browser.js";
 import { schermiVeri } from "./terminale-vero.js";
 
@@ -20,6 +21,8 @@ const nativo = process.env.RICERCA_NATIVO;
 if (!html || !nativo)
 	throw new Error("RICERCA_PAGINA and RICERCA_NATIVO name the page and " +
 		"the native program");
+if (!existsSync(nativo))
+	throw new Error(`${nativo} is not there: build the native program first`);
 
 const E = { tasto: "Enter" };
 const BS = { tasto: "Backspace" };
@@ -110,6 +113,7 @@ describe(`the page in ${nome}`, () => {
 			await p.atteso(primo);
 			assert.match(await p.stato(), /in esecuzione/);
 			assert.deepEqual(p.errori, []);
+			assert.deepEqual(p.richieste, []);
 		} finally {
 			await p.chiudi();
 		}
