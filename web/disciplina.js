@@ -20,6 +20,7 @@
 //   const d = new Disciplina({ eco, interrompi });
 //   d.ricevi(testo)     the keys typed or pasted, as the terminal gives them
 //   d.leggi(quanti)     a Uint8Array for the program, or a Promise of one
+//   d.attende           whether the program waits for its input
 //
 // eco(testo) writes to the screen; interrompi() is called on Ctrl-C.
 
@@ -80,13 +81,19 @@ export class Disciplina {
 				eco = "";
 			}
 		}
-		if (eco)
-			this.eco(eco);
+		// The program is handed its line before the echo goes out, so that
+		// the page can show the echo with the program's answer to it.
 		if (this.attesa && this.pronte.length > 0) {
 			const { quanti, risolvi } = this.attesa;
 			this.attesa = null;
 			risolvi(this.consegna(quanti));
 		}
+		if (eco)
+			this.eco(eco);
+	}
+
+	get attende() {
+		return this.attesa !== null;
 	}
 
 	// One key: returns its echo.

@@ -47,11 +47,27 @@ terminale.onData((testo) => {
 });
 bottone.addEventListener("click", avvia);
 
+// What the program writes waits until it waits for input or ends, and
+// goes to the screen with the echo of the keys that woke it, in one write:
+// xterm.js draws the first write after a key at the next frame, but a
+// later one only after a timer, which Chromium runs after that frame.  Apart,
+// the answer to Enter would show a frame or two after its echo.
+let daMostrare = "";
+function mostra(testo) {
+	daMostrare += testo;
+}
+function svuota() {
+	if (daMostrare) {
+		terminale.write(daMostrare);
+		daMostrare = "";
+	}
+}
+
 // Output goes to the screen as a terminal puts it there: each line end
 // back to the start of the next line.
 const decodifica = new TextDecoder();
-function mostra(byte) {
-	terminale.write(decodifica.decode(byte, { stream: true })
+function scrivi(byte) {
+	mostra(decodifica.decode(byte, { stream: true })
 		.replaceAll("\n", "\r\n"));
 	return byte.length;
 }
@@ -59,6 +75,7 @@ function mostra(byte) {
 // The button takes the focus, so that Enter or Space runs the program again
 // for one who uses the keyboard alone; Enter in the terminal does too.
 function finito(testo) {
+	svuota();
 	disciplina = null;
 	riga.textContent = testo;
 	bottone.hidden = false;
@@ -71,7 +88,7 @@ async function avvia() {
 	riga.textContent = "Il programma è in esecuzione.";
 	let interrotto = false;
 	const questa = new Disciplina({
-		eco: (testo) => terminale.write(testo),
+		eco: (testo) => questa.attende ? terminale.write(testo) : mostra(testo),
 		interrompi: () => {
 			interrotto = true;
 			finito("Il programma è stato interrotto (Ctrl-C): " +
@@ -81,8 +98,13 @@ async function avvia() {
 	disciplina = questa;
 	terminale.focus();
 	const stato = await esegui(await modulo, {
-		leggi: (quanti) => questa.leggi(quanti),
-		scrivi: (fd, byte) => mostra(byte),
+		leggi: (quanti) => {
+			const letti = questa.leggi(quanti);
+			if (letti instanceof Promise)
+				svuota();
+			return letti;
+		},
+		scrivi: (fd, byte) => scrivi(byte),
 		chiudi: () => {},
 	});
 	if (!interrotto)

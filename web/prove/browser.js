@@ -101,12 +101,12 @@ export async function apriPagina(browser, html) {
 			}
 		},
 		// Waits until the screen is the one given, and says what it was
-		// if it never gets there.
-		async atteso(righe, entro = 20000) {
-			const voluto = righe.join("\n");
+		// if it never gets there; both are seen through forma.
+		async atteso(righe, entro = 20000, forma = (r) => r) {
+			const voluto = forma(righe).join("\n");
 			let visto;
 			for (const fine = Date.now() + entro; Date.now() < fine;) {
-				visto = (await this.schermo()).join("\n");
+				visto = forma(await this.schermo()).join("\n");
 				if (visto === voluto)
 					return;
 				await aspetta(50);

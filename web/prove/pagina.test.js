@@ -122,15 +122,20 @@ describe(`the page in ${nome}`, () => {
 	it("a 10 MB paste, as on a terminal, in bounded memory", async () => {
 		const passi = [{ incolla: "x".repeat(10_000_000) + "\n", quiete: 2000 },
 			...risposte("1", "7", "7")];
+		// How much of such a line Linux echoes depends on how fast the
+		// terminal drains the echo, from one run to the next: the rows of
+		// echoed x are left out of the comparison.
+		const senzaX = (righe) => righe.filter((r) => !/^x+$/.test(r));
 		const schermi = await schermiVeri(nativo, passi);
 		const p = await apriPagina(b.browser, html);
 		try {
 			await p.atteso(schermi[0]);
 			await p.passo(passi[0]);
-			await p.atteso(schermi[1], 120000);
+			await p.atteso(schermi[1], 120000, senzaX);
+			assert.ok((await p.schermo()).some((r) => /^x{80}$/.test(r)));
 			for (let i = 1; i < passi.length; i++) {
 				await p.passo(passi[i]);
-				await p.atteso(schermi[i + 1]);
+				await p.atteso(schermi[i + 1], 20000, senzaX);
 			}
 			if (nome === "chromium") {
 				const cdp = await p.pagina.createCDPSession();

@@ -1,0 +1,152 @@
+// Measures the web page in headless Chromium and Firefox:
+//   - from navigation to the first prompt on screen, for the page and for a
+//     bare page that only opens the same xterm.js terminal and writes that
+//     prompt itself, the two interleaved, a fresh tab for each load;
+//   - from Enter to the next prompt on screen, for each answer of a whole
+//     dialogue.
+// Times are taken inside the page, on its own clock: a mutation observer
+// set up before any of the page's scripts runs notes when the terminal's
+// rows first hold the text awaited.
+//
+//   node bench/pagina.mjs PAGE.HTML XTERM_DIR RUNS
+//
+// It prints figures and checks them against the targets, and never fails
+// on them.
+
+import { copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync }
+	from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { pathToFileURL } from "node:url";
+import { gzipSync } from "node:zlib";
+import { apriBrowser } from "../web/prove/browser.js";
+
+const [html, xterm, giri] = process.argv.slice(2);
+const volte = Number(giri ?? 20);
+const primo = "Dimensione dell'array:";
+
+// The bare page: the same terminal, with the same options, and the first
+// prompt written by the page itself.
+const nudo = `<!doctype html>
+<html lang="it"><head><meta charset="utf-8"><title>terminale</title>
+<style>${readFileSync(join(xterm, "css/xterm.css"), "utf8")}</style>
+</head><body><div id="terminale"></div>
+<script>${readFileSync(join(xterm, "lib/xterm.js"), "utf8")
+	.replaceAll("</script", "<\\/script")}</script>
+<script type="module">
+const t = new Terminal({ cols: 80, rows: 24, screenReaderMode: true,
+	fontFamily: "ui-monospace, Menlo, Consolas, 'DejaVu Sans Mono', monospace",
+	fontSize: 15 });
+t.open(document.getElementById("terminale"));
+t.write(${JSON.stringify(primo + " ")});
+</script></body></html>
+`;
+
+const dir = mkdtempSync(join(tmpdir(), "ricerca-banco-"));
+copyFileSync(html, join(dir, "ricerca.html"));
+writeFileSync(join(dir, "nudo.html"), nudo);
+const indirizzo = (f) => pathToFileURL(join(dir, f)).href;
+
+// Runs in the page before its scripts: window.visto(text) resolves with
+// the time, since navigation, at which the terminal's rows first held the
+// text; window.invio is the time of the last Enter pressed.
+function osservatore() {
+	const attese = [];
+	const righe = () => [...document.querySelectorAll(".xterm-rows > div")]
+		.map((r) => r.textContent.replace(/\u00a0/g, " ").trimEnd())
+		.join("\n");
+	const guarda = () => {
+		if (attese.length === 0)
+			return;
+		const ora = performance.now();
+		const testo = righe();
+		for (const a of attese.filter((a) => testo.includes(a.testo))) {
+			attese.splice(attese.indexOf(a), 1);
+			a.risolvi(ora);
+		}
+	};
+	new MutationObserver(guarda).observe(document, {
+		childList: true, subtree: true, characterData: true });
+	window.visto = (testo) => new Promise((risolvi) => {
+		attese.push({ testo, risolvi });
+		guarda();
+	});
+	addEventListener("keydown", (e) => {
+		if (e.key === "Enter")
+			window.invio = performance.now();
+	}, true);
+}
+
+async function carica(browser, file) {
+	const pagina = await browser.newPage();
+	await pagina.evaluateOnNewDocument(osservatore);
+	await pagina.goto(indirizzo(file));
+	const ms = await pagina.evaluate((t) => window.visto(t), primo);
+	return { pagina, ms };
+}
+
+// From each Enter of a whole dialogue to the prompt that follows it.
+async function risposte(browser) {
+	const { pagina } = await carica(browser, "ricerca.html");
+	const passi = [["3", "Elemento di posto 0:"], ["10", "posto 1:"],
+		["20", "posto 2:"], ["30", "Numero da cercare"],
+		["20", "20 si trova alla posizione 1"]];
+	const tempi = [];
+	for (const [risposta, prossimo] of passi) {
+		await pagina.keyboard.type(risposta);
+		await pagina.evaluate((t) => {
+			window.attesa = window.visto(t);
+		}, prossimo);
+		await pagina.keyboard.press("Enter");
+		tempi.push(await pagina.evaluate(async () =>
+			await window.attesa - window.invio));
+	}
+	await pagina.close();
+	return tempi;
+}
+
+const mediana = (v) => {
+	const s = [...v].sort((a, b) => a - b);
+	return s[Math.floor(s.length / 2)];
+};
+const ms = (x) => x.toFixed(1).padStart(7);
+
+const pagina = readFileSync(html);
+const compressa = gzipSync(pagina, { level: 9 }).length;
+console.log(`page: ${pagina.length} bytes, ${compressa} gzipped ` +
+	`(target at most 160 KB: ${compressa <= 160000 ? "met" : "missed"})`);
+console.log(`${volte} loads of each page, interleaved; times in ms\n`);
+console.log("browser    bare first  page first   ratio   Enter median" +
+	"   Enter max");
+
+for (const nome of ["chromium", "firefox"]) {
+	const b = await apriBrowser(nome);
+	try {
+		const nudi = [];
+		const nostri = [];
+		// One load of each before counting: the first pays for the disk.
+		for (let i = 0; i <= volte; i++) {
+			for (const [file, elenco] of [["nudo.html", nudi],
+				["ricerca.html", nostri]]) {
+				const { pagina, ms: t } = await carica(b.browser, file);
+				if (i > 0)
+					elenco.push(t);
+				await pagina.close();
+			}
+		}
+		const invii = [];
+		for (let i = 0; i < Math.max(1, volte / 5); i++)
+			invii.push(...await risposte(b.browser));
+		const rapporto = mediana(nostri) / mediana(nudi);
+		const peggiore = Math.max(...invii);
+		console.log(`${nome.padEnd(10)} ${ms(mediana(nudi))}     ` +
+			`${ms(mediana(nostri))}  ${rapporto.toFixed(2).padStart(6)}` +
+			`        ${ms(mediana(invii))}     ${ms(peggiore)}`);
+		console.log(`  targets: first prompt at most 1.25 x the bare page's: ` +
+			`${rapporto <= 1.25 ? "met" : "missed"}; Enter to the next ` +
+			`prompt within 16 ms: ${peggiore <= 16 ? "met" : "missed"}`);
+	} finally {
+		await b.chiudi();
+	}
+}
+rmSync(dir, { recursive: true, force: true });
