@@ -10,11 +10,6 @@
 # convention, so the same file runs on soft-float (armel) and hard-float
 # (armhf, Raspberry Pi OS 32-bit) systems alike.  Debian's armhf musl is
 # built for ARMv7 and would leave out the Pi 1 and the Zero.
-set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR arm)
-set(CMAKE_CXX_COMPILER arm-linux-gnueabi-g++)
-set(CMAKE_FIND_ROOT_PATH /usr/arm-linux-gnueabi)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+set(triplet arm-linux-gnueabi)
+include(${CMAKE_CURRENT_LIST_DIR}/cross-linux-gnu.cmake)
