@@ -31,12 +31,15 @@ function eseguibile(nome) {
 	throw new Error(`${nome} is not on PATH`);
 }
 
-export async function apriBrowser(nome) {
+// With { scuro: true }, the browser takes the system to be set to dark.
+export async function apriBrowser(nome, { scuro = false } = {}) {
 	const profilo = mkdtempSync(join(tmpdir(), "ricerca-profilo-"));
 	const opzioni = { executablePath: eseguibile(nome), headless: true,
 		userDataDir: profilo };
 	if (nome === "firefox") {
 		opzioni.browser = "firefox";
+		if (scuro)
+			opzioni.extraPrefsFirefox = { "ui.systemUsesDarkTheme": 1 };
 	} else {
 		// No background traffic: this machine may have no network.
 		opzioni.args = ["--disable-gpu", "--no-first-run",
@@ -45,6 +48,8 @@ export async function apriBrowser(nome) {
 		// Chromium refuses to start as root with its sandbox on.
 		if (process.getuid?.() === 0)
 			opzioni.args.push("--no-sandbox");
+		if (scuro)
+			opzioni.args.push("--force-dark-mode");
 	}
 	const browser = await puppeteer.launch(opzioni);
 	return {

@@ -119,6 +119,48 @@ describe(`the page in ${nome}`, () => {
 		}
 	});
 
+	// The page's own colours, and the terminal's, follow the system's
+	// setting; at a phone's width the page does not scroll sideways, the
+	// terminal does, and the dialogue plays.  Screen readers get its rows.
+	for (const scuro of [false, true]) {
+		it(`on a phone, ${scuro ? "dark" : "light"}`, async () => {
+			const altro = scuro ? await apriBrowser(nome, { scuro }) : b;
+			const p = await apriPagina(altro.browser, html);
+			try {
+				await p.pagina.setViewport({ width: 360, height: 740 });
+				const misure = () => p.pagina.evaluate(() => {
+					const t = document.getElementById("terminale");
+					const colore = (s) =>
+						getComputedStyle(document.querySelector(s)).backgroundColor;
+					return {
+						pagina: document.documentElement.scrollWidth,
+						terminale: t.scrollWidth > t.clientWidth,
+						sfondo: [colore("body"), colore(".xterm-viewport")],
+					};
+				});
+				await p.atteso(["Dimensione dell'array:"]);
+				const m = await misure();
+				assert.equal(m.pagina, 360);
+				assert.ok(m.terminale);
+				const fondo = scuro ? "rgb(20, 20, 20)" : "rgb(255, 255, 255)";
+				assert.deepEqual(m.sfondo, [fondo, fondo]);
+				await p.pagina.waitForFunction(() => document.querySelector(
+					".xterm-accessibility-tree").textContent
+					.includes("Dimensione dell'array:"), { timeout: 5000 });
+				for (const passo of risposte("1", "7", "7"))
+					await p.passo(passo);
+				await p.pagina.waitForFunction(() => document
+					.getElementById("stato").textContent.includes("uscita 0"));
+				assert.match((await p.schermo()).at(-1),
+					/7 si trova alla posizione 0$/);
+			} finally {
+				await p.chiudi();
+				if (altro !== b)
+					await altro.chiudi();
+			}
+		});
+	}
+
 	it("a 10 MB paste, as on a terminal, in bounded memory", async () => {
 		const passi = [{ incolla: "x".repeat(10_000_000) + "\n", quiete: 2000 },
 			...risposte("1", "7", "7")];
