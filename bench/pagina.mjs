@@ -71,9 +71,18 @@ function osservatore() {
 		attese.push({ testo, risolvi });
 		guarda();
 	});
+	// Frames are counted too: a prompt drawn in the first frame after its
+	// Enter is one frame away, whatever the browser's clock says.
+	let fotogrammi = 0;
+	const conta = () => {
+		fotogrammi++;
+		requestAnimationFrame(conta);
+	};
+	requestAnimationFrame(conta);
+	window.fotogramma = () => fotogrammi;
 	addEventListener("keydown", (e) => {
 		if (e.key === "Enter")
-			window.invio = performance.now();
+			window.invio = { ms: performance.now(), fotogramma: fotogrammi };
 	}, true);
 }
 
@@ -95,11 +104,15 @@ async function risposte(browser) {
 	for (const [risposta, prossimo] of passi) {
 		await pagina.keyboard.type(risposta);
 		await pagina.evaluate((t) => {
-			window.attesa = window.visto(t);
+			window.attesa = window.visto(t).then((ms) => ({ ms,
+				fotogrammi: window.fotogramma() - window.invio.fotogramma }));
 		}, prossimo);
 		await pagina.keyboard.press("Enter");
-		tempi.push(await pagina.evaluate(async () =>
-			await window.attesa - window.invio));
+		const { ms, fotogrammi } = await pagina.evaluate(async () => {
+			const { ms, fotogrammi } = await window.attesa;
+			return { ms: ms - window.invio.ms, fotogrammi };
+		});
+		tempi.push({ ms, fotogrammi });
 	}
 	await pagina.close();
 	return tempi;
@@ -117,7 +130,7 @@ console.log(`page: ${pagina.length} bytes, ${compressa} gzipped ` +
 	`(target at most 160 KB: ${compressa <= 160000 ? "met" : "missed"})`);
 console.log(`${volte} loads of each page, interleaved; times in ms\n`);
 console.log("browser    bare first  page first   ratio   Enter median" +
-	"   Enter max");
+	"   Enter max   frames max");
 
 for (const nome of ["chromium", "firefox"]) {
 	const b = await apriBrowser(nome);
@@ -138,13 +151,15 @@ for (const nome of ["chromium", "firefox"]) {
 		for (let i = 0; i < Math.max(1, volte / 5); i++)
 			invii.push(...await risposte(b.browser));
 		const rapporto = mediana(nostri) / mediana(nudi);
-		const peggiore = Math.max(...invii);
+		const attese = invii.map((x) => x.ms);
+		const fotogrammi = Math.max(...invii.map((x) => x.fotogrammi));
 		console.log(`${nome.padEnd(10)} ${ms(mediana(nudi))}     ` +
 			`${ms(mediana(nostri))}  ${rapporto.toFixed(2).padStart(6)}` +
-			`        ${ms(mediana(invii))}     ${ms(peggiore)}`);
+			`        ${ms(mediana(attese))}     ${ms(Math.max(...attese))}` +
+			`   ${String(fotogrammi).padStart(10)}`);
 		console.log(`  targets: first prompt at most 1.25 x the bare page's: ` +
-			`${rapporto <= 1.25 ? "met" : "missed"}; Enter to the next ` +
-			`prompt within 16 ms: ${peggiore <= 16 ? "met" : "missed"}`);
+			`${rapporto <= 1.25 ? "met" : "missed"}; each prompt in the ` +
+			`first frame after its Enter: ${fotogrammi <= 1 ? "met" : "missed"}`);
 	} finally {
 		await b.chiudi();
 	}

@@ -50,7 +50,7 @@ bottone.addEventListener("click", avvia);
 // What the program writes waits until it waits for input or ends, and
 // goes to the screen with the echo of the keys that woke it, in one write:
 // xterm.js draws the first write after a key at the next frame, but a
-// later one only after a timer, which Chromium runs after that frame.  Apart,
+// later one only after a timer, which browsers run after that frame.  Apart,
 // the answer to Enter would show a frame or two after its echo.
 let daMostrare = "";
 function mostra(testo) {
