@@ -4,7 +4,8 @@
 //
 //   esegui(modulo, { leggi, scrivi, chiudi }) -> Promise of the exit status
 //
-// modulo is the compiled WebAssembly.Module.//
+// modulo is the compiled WebAssembly.Module.
+//
 // leggi(quanti) gives at most that many bytes of standard input as a
 // Uint8Array, an empty one at the end of the input, or a Promise of either
 // when there is nothing to give yet.  scrivi(fd, byte) writes bytes to
