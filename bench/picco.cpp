@@ -30,8 +30,8 @@ static long Faults(pid_t pid)
 	if (f && std::fgets(riga, sizeof riga, f)) {
 		const char* dopo = std::strrchr(riga, ')');
 		if (dopo)
-			std::sscanf(dopo + 1, " %*c %*d %*d %*d %*d %*d %*u %ld",
-			            &n);
+			std::sscanf(dopo + 1,
+			            " %*c %*d %*d %*d %*d %*d %*u %ld", &n);
 	}
 	if (f)
 		std::fclose(f);
@@ -84,9 +84,9 @@ int main(int argc, char** argv)
 		if (stato >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
 			kib = VmHWM(pid);
 			faults = Faults(pid) - prima;
-		}
-		else
+		} else {
 			segnale = WSTOPSIG(stato); // one of its own: pass it on
+		}
 		ptrace(PTRACE_CONT, pid, nullptr, segnale);
 	}
 	if (!WIFEXITED(stato) || WEXITSTATUS(stato) != 0 || kib < 0 ||
