@@ -4,7 +4,8 @@
 
 import puppeteer from "puppeteer-core";
 import { execFileSync } from "node:child_process";
-import { copyFileSync, mkdtempSync, rmSync } from "node:fs";
+import { copyFileSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { createServer } from "node:http";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
@@ -62,17 +63,35 @@ export async function apriBrowser(nome, { scuro = false } = {}) {
 }
 
 // The page, copied alone into an empty folder and opened from there.
-export async function apriPagina(browser, html) {
+// With { http: true }, a plain static server on this machine serves it
+// instead, with no header beyond its type, as any web host would.
+export async function apriPagina(browser, html, { http = false } = {}) {
 	const dir = mkdtempSync(join(tmpdir(), "ricerca-pagina-"));
 	copyFileSync(html, join(dir, "ricerca.html"));
+	let indirizzo = pathToFileURL(join(dir, "ricerca.html")).href;
+	let server;
+	if (http) {
+		const testo = readFileSync(html);
+		server = createServer((domanda, risposta) => {
+			if (domanda.url === "/ricerca.html") {
+				risposta.writeHead(200, { "Content-Type": "text/html" });
+				risposta.end(testo);
+			} else {
+				risposta.writeHead(404);
+				risposta.end();
+			}
+		});
+		await new Promise((fatto) => server.listen(0, "127.0.0.1", fatto));
+		indirizzo = `http://127.0.0.1:${server.address().port}/ricerca.html`;
+	}
 	const pagina = await browser.newPage();
 	const errori = [];
 	pagina.on("pageerror", (e) => errori.push(e.message));
-	// Whatever the page asks for beyond itself: nothing, offline or not.
-	const indirizzo = pathToFileURL(join(dir, "ricerca.html")).href;
+	// Whatever the page asks for beyond itself and the data: addresses
+	// written inside it: nothing, offline or not.
 	const richieste = [];
 	pagina.on("request", (r) => {
-		if (r.url() !== indirizzo)
+		if (r.url() !== indirizzo && !r.url().startsWith("data:"))
 			richieste.push(r.url());
 	});
 	await pagina.goto(indirizzo);
@@ -120,6 +139,7 @@ export async function apriPagina(browser, html) {
 		},
 		chiudi: async () => {
 			await pagina.close();
+			server?.close();
 			rmSync(dir, { recursive: true, force: true });
 		},
 	};

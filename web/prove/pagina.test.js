@@ -119,6 +119,22 @@ describe(`the page in ${nome}`, () => {
 		}
 	});
 
+	it("served by a web host", async () => {
+		const p = await apriPagina(b.browser, html, { http: true });
+		try {
+			for (const passo of risposte("2", "5", "6", "6"))
+				await p.passo(passo);
+			await p.pagina.waitForFunction(() => document
+				.getElementById("stato").textContent.includes("uscita 0"));
+			assert.match((await p.schermo()).at(-1),
+				/6 si trova alla posizione 1$/);
+			assert.deepEqual(p.errori, []);
+			assert.deepEqual(p.richieste, []);
+		} finally {
+			await p.chiudi();
+		}
+	});
+
 	// The page's own colours, and the terminal's, follow the system's
 	// setting; at a phone's width the page does not scroll sideways, the
 	// terminal does, and the dialogue plays.  Screen readers get its rows.
