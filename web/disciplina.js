@@ -10,7 +10,9 @@
 //   - Ctrl-C echoes ^C, throws the input away and interrupts the program;
 //   - other control characters are echoed as ^X, and kept;
 //   - escape sequences, the keys that a program reading lines is not
-//     handed (arrows, function keys), change nothing.
+//     handed (arrows, function keys, Escape itself), change nothing; a
+//     sequence ends at the latest with the key that sent it, so that
+//     Escape does not take the next key with it.
 // A read takes at most one line.  What is typed before the program asks
 // waits for it.  As on Linux, the lines waiting and the line being edited
 // hold 4096 bytes at most: once they hold 4095, keys wait to be taken until
@@ -65,6 +67,7 @@ export class Disciplina {
 			if (this.indice >= testo.length) {
 				this.arrivo.shift();
 				this.indice = 0;
+				this.fuga = "";
 				continue;
 			}
 			const presi = this.occupati + this.byteRiga;

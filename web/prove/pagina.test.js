@@ -27,6 +27,10 @@ if (!existsSync(nativo))
 const E = { tasto: "Enter" };
 const BS = { tasto: "Backspace" };
 const risposte = (...r) => r.flatMap((x) => [x, E]);
+// Keys that a terminal does not hand to a program reading lines.
+const tasti = ["Escape", "ArrowLeft", "ArrowUp", "ArrowRight", "ArrowDown",
+	"Home", "End", "PageUp", "PageDown", "Insert", "Delete", "F1", "F2"]
+	.map((tasto) => ({ tasto, soloPagina: true }));
 
 const casi = [
 	{ nome: "found", passi: risposte("3", "10", "20", "30", "20"), stato: 0 },
@@ -38,6 +42,9 @@ const casi = [
 	{ nome: "Backspace and Ctrl-U",
 		passi: ["31", BS, BS, "2", E, "99", { tasto: "C-u" }, "5", E,
 			"6x", BS, E, "6", E], stato: 0 },
+	{ nome: "arrows, function keys and Escape change nothing",
+		passi: ["1", ...tasti, "2", ...tasti, BS, E, "4", ...tasti, E,
+			"4", E], stato: 0 },
 	{ nome: "Ctrl-D on an empty line", passi: [{ tasto: "C-d" }], stato: 1 },
 	{ nome: "Ctrl-D after a partial answer",
 		passi: ["12", { tasto: "C-d" }, { tasto: "C-d" }], stato: 1 },

@@ -52,6 +52,12 @@ export async function schermiVeri(programma, passi, quiete = 400) {
 		};
 		const schermi = [await fermo(quiete)];
 		for (const passo of passi) {
+			// A key that the page drops, where Linux would echo its
+			// escape sequence: the screen must stay as it was.
+			if (passo.soloPagina) {
+				schermi.push(schermi.at(-1));
+				continue;
+			}
 			if (passo.incolla !== undefined) {
 				const f = join(dir, "incolla");
 				writeFileSync(f, passo.incolla);
