@@ -3,7 +3,7 @@
 // read back after each step, once it has stopped changing.
 
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 
@@ -59,10 +59,27 @@ export async function schermiVeri(programma, passi, quiete = 400) {
 				continue;
 			}
 			if (passo.incolla !== undefined) {
+				// tmux may hand a paste to the terminal in more than one
+				// write, and a program that wakes in between answers
+				// before the rest is echoed.  Stopped while the paste goes
+				// in, the program sees it as one whole, as it does when
+				// the paste arrives at once.
 				const f = join(dir, "incolla");
 				writeFileSync(f, passo.incolla);
+				const shell = tmux("display-message", "-p", "-t", "s",
+					"#{pane_pid}").trim();
+				const programmi = readFileSync(
+					`/proc/${shell}/task/${shell}/children`, "utf8")
+					.split(" ").filter(Boolean).map(Number);
+				if (programmi.length !== 1)
+					throw new Error("a paste while the program is not running");
+				const segnala = (segnale) =>
+					programmi.forEach((pid) => process.kill(pid, segnale));
+				segnala("SIGSTOP");
 				tmux("load-buffer", "-b", "p", f);
 				tmux("paste-buffer", "-b", "p", "-t", "s");
+				await fermo(passo.quiete ?? quiete);
+				segnala("SIGCONT");
 			} else if (passo.tasto) {
 				tmux("send-keys", "-t", "s", tasti[passo.tasto]);
 			} else {
