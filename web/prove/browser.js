@@ -108,6 +108,12 @@ export async function apriPagina(browser, html, { http = false } = {}) {
 		schermo: async () => pulisci(await pagina.$$eval(".xterm-rows > div",
 			(righe) => righe.map((r) => r.textContent))),
 		stato: () => pagina.$eval("#stato", (e) => e.textContent),
+		// Waits until the program has ended, and gives the screen's last row.
+		async ultima() {
+			await pagina.waitForFunction(() => document
+				.getElementById("stato").textContent.includes("uscita"));
+			return (await this.schermo()).at(-1);
+		},
 		async passo(p) {
 			if (p.incolla !== undefined) {
 				// As a person pastes: the text on the clipboard, then Ctrl-V.

@@ -10,12 +10,11 @@ let p;
 try {
 	p = await apriPagina(b.browser, html);
 	await p.pagina.keyboard.type("3\n10\n20\n30\n20\n", { delay: 20 });
-	await p.pagina.waitForFunction(() =>
-		document.getElementById("stato").textContent.includes("uscita 0"));
-	const schermo = await p.schermo();
-	const fine = schermo[schermo.length - 1];
+	const fine = await p.ultima();
 	if (!fine.endsWith("20 si trova alla posizione 1"))
 		throw new Error(`wrong dialogue: ${fine}`);
+	if (!(await p.stato()).includes("stato di uscita 0."))
+		throw new Error(`wrong end: ${await p.stato()}`);
 	if (p.errori.length > 0 || p.richieste.length > 0)
 		throw new Error(`errors ${p.errori}, requests ${p.richieste}`);
 	console.log(`${html}: the dialogue plays in Chromium`);

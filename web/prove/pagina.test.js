@@ -131,10 +131,8 @@ describe(`the page in ${nome}`, () => {
 		try {
 			for (const passo of risposte("2", "5", "6", "6"))
 				await p.passo(passo);
-			await p.pagina.waitForFunction(() => document
-				.getElementById("stato").textContent.includes("uscita 0"));
-			assert.match((await p.schermo()).at(-1),
-				/6 si trova alla posizione 1$/);
+			assert.match(await p.ultima(), /6 si trova alla posizione 1$/);
+			assert.match(await p.stato(), /stato di uscita 0\./);
 			assert.deepEqual(p.errori, []);
 			assert.deepEqual(p.richieste, []);
 		} finally {
@@ -172,10 +170,8 @@ describe(`the page in ${nome}`, () => {
 					.includes("Dimensione dell'array:"), { timeout: 5000 });
 				for (const passo of risposte("1", "7", "7"))
 					await p.passo(passo);
-				await p.pagina.waitForFunction(() => document
-					.getElementById("stato").textContent.includes("uscita 0"));
-				assert.match((await p.schermo()).at(-1),
-					/7 si trova alla posizione 0$/);
+				assert.match(await p.ultima(), /7 si trova alla posizione 0$/);
+				assert.match(await p.stato(), /stato di uscita 0\./);
 			} finally {
 				await p.chiudi();
 				if (altro !== b)
