@@ -35,7 +35,6 @@ int Trova(int* vettore, int dimensione);
 
 static void PreparaIngresso();
 static bool LeggiIntero(int* valore);
-static bool Scarta();
 static void Scrivi(const char* testo);
 static void ScriviNumero(int valore);
 static void FineRiga();
@@ -172,6 +171,16 @@ static bool Cifra(int c)
 	return c >= '0' && c <= '9';
 }
 
+// Throws the rest of a bad answer away, up to the next white space.
+static bool Scarta()
+{
+	int c;
+
+	while ((c = Guarda()) != FINE && !Spazio(c))
+		letto++;
+	return false;
+}
+
 // Reads one answer: an optional sign and decimal digits, within the range of
 // int.  The byte that ends the number stays for the next answer.  Anything
 // else is thrown away up to the next white space, so that the question can
@@ -205,16 +214,6 @@ static bool LeggiIntero(int* valore)
 		return Scarta();
 	*valore = static_cast<int>(negativo ? -modulo : modulo);
 	return true;
-}
-
-// Throws the rest of a bad answer away, up to the next white space.
-static bool Scarta()
-{
-	int c;
-
-	while ((c = Guarda()) != FINE && !Spazio(c))
-		letto++;
-	return false;
 }
 
 // Output.  What is pending lies in the buffer up to libero.  A write that
