@@ -7,32 +7,30 @@ const fs = require("fs");
 const path = require("path");
 const { pathToFileURL } = require("url");
 
-// A descriptor that another process left non-blocking answers EAGAIN when
-// it has nothing yet: then this waits a little and asks again, as a
-// blocking call would have waited.
 const attesa = new Int32Array(new SharedArrayBuffer(4));
-function ripeti(fare) {
-	for (;;) {
-		try {
-			return fare();
-		} catch (e) {
-			if (e.code === "EAGAIN")
-				Atomics.wait(attesa, 0, 0, 10);
-			else if (e.code !== "EINTR")
-				throw e;
-		}
-	}
-}
 
 async function principale() {
 	const ospite = await import(
 		pathToFileURL(path.join(__dirname, "ospite.mjs")).href);
 	const numeri = { EBADF: ospite.EBADF, ENOSPC: ospite.ENOSPC,
 		EPIPE: ospite.EPIPE };
-	const errore = (e) => {
-		if (typeof e.code !== "string")
-			throw e;
-		return new ospite.Errore(numeri[e.code] ?? ospite.EIO);
+	// One call for the program: its error, if any, as the program's errno.
+	// A descriptor that another process left non-blocking answers EAGAIN
+	// when it has nothing yet: then this waits a little and asks again, as
+	// a blocking call would have waited.
+	const chiama = (fare) => {
+		for (;;) {
+			try {
+				return fare();
+			} catch (e) {
+				if (e.code === "EAGAIN")
+					Atomics.wait(attesa, 0, 0, 10);
+				else if (typeof e.code !== "string")
+					throw e;
+				else if (e.code !== "EINTR")
+					throw new ospite.Errore(numeri[e.code] ?? ospite.EIO);
+			}
+		}
 	};
 	const modulo = await WebAssembly.compile(
 		fs.readFileSync(path.join(__dirname, "ricerca.wasm")));
@@ -40,28 +38,12 @@ async function principale() {
 
 	const stato = await ospite.esegui(modulo, {
 		leggi(quanti) {
-			try {
-				const n = ripeti(() => fs.readSync(0, blocco, 0,
-					Math.min(quanti, blocco.length), null));
-				return Uint8Array.from(blocco.subarray(0, n));
-			} catch (e) {
-				throw errore(e);
-			}
+			const n = chiama(() => fs.readSync(0, blocco, 0,
+				Math.min(quanti, blocco.length), null));
+			return Uint8Array.from(blocco.subarray(0, n));
 		},
-		scrivi(fd, byte) {
-			try {
-				return ripeti(() => fs.writeSync(fd, byte));
-			} catch (e) {
-				throw errore(e);
-			}
-		},
-		chiudi(fd) {
-			try {
-				fs.closeSync(fd);
-			} catch (e) {
-				throw errore(e);
-			}
-		},
+		scrivi: (fd, byte) => chiama(() => fs.writeSync(fd, byte)),
+		chiudi: (fd) => chiama(() => fs.closeSync(fd)),
 	});
 	process.exit(stato);
 }

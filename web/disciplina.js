@@ -28,6 +28,9 @@
 
 const CAPIENZA = 4096;
 const codifica = new TextEncoder();
+const byte = (c) => codifica.encode(c).length;
+// Echoed as ^X, and erased as two characters.
+const controllo = (c) => c < " " && c !== "\t";
 
 export class Disciplina {
 	constructor({ eco, interrompi }) {
@@ -141,32 +144,32 @@ export class Disciplina {
 			return "^C";
 		}
 		this.aggiungi(c, pieno);
-		return c < " " && c !== "\t"
+		return controllo(c)
 			? "^" + String.fromCharCode(c.charCodeAt(0) + 64)
 			: c;
 	}
 
 	aggiungi(c, pieno) {
 		if (pieno && this.riga.length > 0)
-			this.byteRiga -= codifica.encode(this.riga.pop()).length;
+			this.byteRiga -= byte(this.riga.pop());
 		this.riga.push(c);
-		this.byteRiga += codifica.encode(c).length;
+		this.byteRiga += byte(c);
 	}
 
 	cancella() {
 		if (this.riga.length === 0)
 			return "";
 		const c = this.riga.pop();
-		this.byteRiga -= codifica.encode(c).length;
-		return c < " " && c !== "\t" ? "\b \b\b \b" : "\b \b";
+		this.byteRiga -= byte(c);
+		return controllo(c) ? "\b \b\b \b" : "\b \b";
 	}
 
 	consegnaRiga() {
-		const byte = codifica.encode(this.riga.join(""));
+		const linea = codifica.encode(this.riga.join(""));
 		this.riga = [];
 		this.byteRiga = 0;
-		this.pronte.push(byte);
-		this.occupati += byte.length;
+		this.pronte.push(linea);
+		this.occupati += linea.length;
 	}
 
 	consegna(quanti) {

@@ -73,14 +73,15 @@ export async function esegui(modulo, { leggi, scrivi, chiudi }) {
 
 	const wasi = {
 		fd_read(fd, iov, quanti, letti) {
+			// Played back, the call has the same arguments.
+			const dove = blocchi(iov, quanti);
 			if (stato === RIPRENDE) {
 				istanza.exports.asyncify_stop_rewind();
 				stato = NORMALE;
 			} else {
 				if (fd !== 0)
 					return EBADF;
-				const spazio = blocchi(iov, quanti)
-					.reduce((n, b) => n + b.length, 0);
+				const spazio = dove.reduce((n, b) => n + b.length, 0);
 				pronti = undefined;
 				const r = prova(() => leggi(spazio));
 				if (typeof r === "number")
@@ -94,7 +95,7 @@ export async function esegui(modulo, { leggi, scrivi, chiudi }) {
 				pronti = r;
 			}
 			let n = 0;
-			for (const b of blocchi(iov, quanti)) {
+			for (const b of dove) {
 				const parte = pronti.subarray(n, n + b.length);
 				b.set(parte);
 				n += parte.length;
