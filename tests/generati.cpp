@@ -1,7 +1,8 @@
 // Thousands of dialogues made up at random from answers whose fate is known
 // when they are made: a valid int, or a word the program must throw away.
 // The transcript and the status each must give follow from the dialogue
-// alone, so they are compared byte for byte.
+// alone, so they are compared byte for byte.  One in 16 is planned to meet
+// the end of the program's output buffer.
 //
 // Every dialogue has its own seed, printed when it fails; RICERCA_SEME=S
 // runs dialogue S alone.
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -24,6 +26,7 @@ using namespace std::string_literals;
 const int dialoghi_per_gruppo = 500;
 const int gruppi = 8;
 const uint64_t seme_di_base = 20261222;
+const int MAX_ELEMENTI = 100;
 
 struct Risposta {
 	std::string testo;
@@ -65,6 +68,14 @@ class Generatore {
 		if (Moneta(0.15))
 			cifre.insert(0, static_cast<size_t>(Tra(1, 25)), '0');
 		return {segno + cifre, true, v};
+	}
+
+	// A word to throw away, short enough that a thousand of them still
+	// come in one block of input.
+	Risposta Corta()
+	{
+		Risposta r = NonValida();
+		return r.testo.size() > 20 ? Risposta{"x", false, 0} : r;
 	}
 
 	Risposta NonValida()
@@ -118,7 +129,7 @@ class Generatore {
 
 	int Dimensione()
 	{
-		return Moneta(0.05) ? 100 : Tra(1, 8);
+		return Moneta(0.05) ? MAX_ELEMENTI : Tra(1, 8);
 	}
 
 	std::string Spazi(int minimo)
@@ -133,6 +144,11 @@ class Generatore {
 		return s;
 	}
 
+	std::mt19937_64& Caso()
+	{
+		return caso_;
+	}
+
       private:
 	std::mt19937_64 caso_;
 };
@@ -143,50 +159,150 @@ struct Dialogo {
 	int stato;
 };
 
-// Before each answer the program writes a prompt; prima[k] is what it
-// writes before it reads answer k.  Cutting the input before answer k
-// leaves the prompts up to prima[k] and status 1.
-Dialogo Genera(uint64_t seme)
-{
-	Generatore g(seme);
+// What a dialogue asks and how it is answered: before answer k the program
+// writes prima[k].  The heading line goes out with the prompt after it.
+struct Piano {
 	std::vector<Risposta> risposte;
 	std::vector<std::string> prima;
-	std::string intestazione; // goes out with the next prompt
-	auto Chiedi = [&](const std::string& domanda, const Risposta& r) {
+	std::string intestazione;
+	std::vector<int> vettore;
+	int n = 0;
+
+	void Chiedi(const std::string& domanda, const Risposta& r)
+	{
 		prima.push_back(intestazione + domanda);
 		intestazione.clear();
 		risposte.push_back(r);
-	};
+	}
+};
+
+Piano PianoACaso(Generatore& g)
+{
+	Piano p;
 	auto ChiediFinche = [&](const std::string& domanda, int valore) {
 		while (g.Moneta(0.2))
-			Chiedi(domanda, g.NonValida());
-		Chiedi(domanda, g.Valida(valore));
+			p.Chiedi(domanda, g.NonValida());
+		p.Chiedi(domanda, g.Valida(valore));
 	};
 
 	for (;;) {
 		if (g.Moneta(0.2)) {
-			Chiedi(D, g.NonValida());
+			p.Chiedi(D, g.NonValida());
 		} else if (g.Moneta(0.2)) {
-			Chiedi(D, g.Valida(g.DimensioneRifiutata()));
+			p.Chiedi(D, g.Valida(g.DimensioneRifiutata()));
 		} else {
 			break;
 		}
 	}
 	int dimensione = g.Dimensione();
 	ChiediFinche(D, dimensione);
-	intestazione = C;
+	p.intestazione = C;
 
-	std::vector<int> vettore;
 	for (int i = 0; i < dimensione; i++) {
-		int v = i > 0 && g.Moneta(0.3) ? g.Uno(vettore) : g.Valore();
+		int v = i > 0 && g.Moneta(0.3) ? g.Uno(p.vettore) : g.Valore();
 		ChiediFinche(E(i), v);
-		vettore.push_back(v);
+		p.vettore.push_back(v);
 	}
-	int n = g.Moneta(0.6) ? g.Uno(vettore) : g.Valore();
-	ChiediFinche(N, n);
+	p.n = g.Moneta(0.6) ? g.Uno(p.vettore) : g.Valore();
+	ChiediFinche(N, p.n);
+	return p;
+}
+
+// The program collects its output in a buffer of 4096 bytes and sends it
+// out at a line end, before it reads, or when a text or a number does not
+// fit in the room left.  When the whole input comes in one block and many
+// answers are thrown away, the prompts pile up there with no line end
+// between them.  These plans choose how many answers each prompt rejects
+// so that, just before one number is written, the buffer has exactly
+// libero bytes left: every value from none to more than the longest
+// number needs, so that each such number meets the buffer's end at each
+// of its own bytes.  The number is the result's, negative and with as
+// many digits as fit, or an element prompt's index.  Half of the plans
+// first fill the buffer once with the prompt for element 0, so that the
+// edge is met again after a flush.
+const int capienza = 4096;
+const int casi_al_bordo = 13 * 2;
+
+int Lunghezza(const std::string& s)
+{
+	return static_cast<int>(s.size());
+}
+
+Piano PianoAlBordo(Generatore& g, int caso)
+{
+	const int libero = caso % 13;
+	const bool nel_risultato = caso / 13 % 2 == 0;
+	const int dimensione = g.Tra(12, MAX_ELEMENTI);
+	// The last element prompt before the number, or the one that holds it.
+	const int fino = nel_risultato ? dimensione : g.Tra(11, dimensione - 1);
+
+	Piano p;
+	p.Chiedi(D, g.Valida(dimensione));
+	p.intestazione = C; // a line end: the buffer is empty after it
+
+	// Prompts for element 0: each is 21 bytes, and 196 of them no longer
+	// fit, so the 196th is the first in a new buffer.
+	int prompt_zero = g.Moneta(0.5) ? g.Tra(196, 215) : 1;
+	int usati = prompt_zero > 195 ? 21 * (prompt_zero - 195) : 21;
+	for (int i = 1; i < fino; i++)
+		usati += Lunghezza(E(i));
+	int rifiuti_n = nel_risultato ? g.Tra(0, 10) : 0;
+	usati += 18 * rifiuti_n;
+
+	// The rest comes from prompts of 21 bytes (elements 1 to 9) and of 22
+	// (elements 10 and up), a + c of them, with the number's own prompt
+	// text of 18 bytes still to come before it.
+	int resto = capienza - libero - 18 - usati;
+	int c = resto % 21;
+	int a = (resto - 22 * c) / 21;
+	std::vector<int> rifiuti(static_cast<size_t>(dimensione), 0);
+	rifiuti[0] = prompt_zero - 1;
+	for (; a > 0; a--)
+		rifiuti[static_cast<size_t>(g.Tra(1, 9))]++;
+	for (; c > 0; c--)
+		rifiuti[static_cast<size_t>(g.Tra(10, fino - 1))]++;
+
+	if (nel_risultato) {
+		int cifre = std::clamp(libero, 1, 10);
+		long long minimo = 1, massimo;
+		for (int i = 1; i < cifre; i++)
+			minimo *= 10;
+		massimo = std::min(minimo * 10 - 1,
+		                   -static_cast<long long>(INT_MIN));
+		p.n = static_cast<int>(
+		        -std::uniform_int_distribution<long long>(
+		                minimo, massimo)(g.Caso()));
+	} else {
+		p.n = g.Valore();
+	}
+	for (int i = 0; i < dimensione; i++)
+		p.vettore.push_back(g.Moneta(0.05) ? p.n : g.Valore());
+
+	for (int i = 0; i < dimensione; i++) {
+		for (int k = 0; k < rifiuti[static_cast<size_t>(i)]; k++)
+			p.Chiedi(E(i), g.Corta());
+		p.Chiedi(E(i), g.Valida(p.vettore[static_cast<size_t>(i)]));
+	}
+	for (int k = 0; k < rifiuti_n; k++)
+		p.Chiedi(N, g.Corta());
+	p.Chiedi(N, g.Valida(p.n));
+	return p;
+}
+
+// Every dialogue is a plan, answered from the start: the random ones now
+// and then stop early, and the input then ends before answer k, leaving
+// the prompts up to prima[k] and status 1.
+Dialogo Genera(uint64_t seme)
+{
+	Generatore g(seme);
+	const bool al_bordo = seme % 16 == 0;
+	Piano p = al_bordo ? PianoAlBordo(g, static_cast<int>(seme / 16 %
+	                                                      casi_al_bordo))
+	                   : PianoACaso(g);
+	const std::vector<Risposta>& risposte = p.risposte;
 
 	size_t risposte_date = risposte.size();
-	if (g.Moneta(0.3))
+	if (!al_bordo && g.Moneta(0.3))
 		risposte_date = static_cast<size_t>(
 		        g.Tra(0, static_cast<int>(risposte.size()) - 1));
 
@@ -202,24 +318,27 @@ Dialogo Genera(uint64_t seme)
 		               !(risposte[k + 1].testo[0] >= '0' &&
 		                 risposte[k + 1].testo[0] <= '9') &&
 		               g.Moneta(0.2);
-		if (!attacca &&
-		    !(ultima && risposte[k].valida && g.Moneta(0.3)))
+		// An input that ends right after the number sought has the
+		// program look for more before it writes the result, and so
+		// flush first: the plans at the edge must not.
+		if (!attacca && !(ultima && !al_bordo && risposte[k].valida &&
+		                  g.Moneta(0.3)))
 			d.ingresso += g.Spazi(1);
 	}
 
 	for (size_t k = 0; k < risposte_date; k++)
-		d.uscita += prima[k];
+		d.uscita += p.prima[k];
 	if (risposte_date < risposte.size()) {
-		d.uscita += prima[risposte_date];
+		d.uscita += p.prima[risposte_date];
 		d.stato = 1;
 		return d;
 	}
 	size_t posto = 0;
-	while (posto < vettore.size() && vettore[posto] != n)
+	while (posto < p.vettore.size() && p.vettore[posto] != p.n)
 		posto++;
-	d.uscita += posto < vettore.size() ? Trovato(std::to_string(n),
-	                                             static_cast<int>(posto))
-	                                   : Assente(std::to_string(n));
+	d.uscita += posto < p.vettore.size() ? Trovato(std::to_string(p.n),
+	                                               static_cast<int>(posto))
+	                                     : Assente(std::to_string(p.n));
 	d.stato = 0;
 	return d;
 }
