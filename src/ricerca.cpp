@@ -19,6 +19,7 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 #endif
 
 static const int MAX = 100;
@@ -34,6 +35,7 @@ void CaricaVettore(int* vettore, int dimensione);
 int Trova(int* vettore, int dimensione);
 
 static void PreparaIngresso();
+static void TieniAperta();
 static bool LeggiIntero(int* valore);
 static void Scrivi(const char* testo);
 static void ScriviNumero(int valore);
@@ -62,6 +64,7 @@ int main()
 		Scrivi(" non e' presente nel vettore");
 	}
 	FineRiga();
+	TieniAperta();
 	return Chiudi();
 }
 
@@ -129,6 +132,32 @@ static void PreparaIngresso()
 #ifdef _WIN32
 	if (!_isatty(STDIN_FILENO))
 		_setmode(STDIN_FILENO, _O_BINARY);
+#endif
+}
+
+// Started from Explorer, a shortcut or the Run box, a console program on
+// Windows gets a console of its own, which closes the moment it ends: the
+// result would flash past unseen.  Alone in its console, then, it asks for
+// one more Enter.  Keys typed before the question, the rest of the last
+// answer's line among them, are thrown away, so that they cannot answer
+// it; the end of the input ends the wait too.  Where a shell shares the
+// console, or either side is a pipe or a file, nothing changes.
+static void TieniAperta()
+{
+#ifdef _WIN32
+	HANDLE tastiera = GetStdHandle(STD_INPUT_HANDLE);
+	DWORD modo, processi[2];
+	if (!GetConsoleMode(tastiera, &modo) ||
+	    !GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &modo) ||
+	    GetConsoleProcessList(processi, 2) != 1)
+		return;
+	Scrivi("Premi Invio per chiudere la finestra.");
+	FineRiga();
+	FlushConsoleInputBuffer(tastiera);
+	int r;
+	do
+		r = read(STDIN_FILENO, ingresso, sizeof ingresso);
+	while (r > 0 && !memchr(ingresso, '\n', static_cast<size_t>(r)));
 #endif
 }
 
