@@ -19,28 +19,53 @@
 // the program has read, but a single line that fills it all takes each
 // further character in place of its last one, so that Enter still ends it.
 //
-//   const d = new Disciplina({ eco, interrompi });
+//   const d = new Disciplina({ eco, interrompi, trattieni });
 //   d.ricevi(testo)     the keys typed or pasted, as the terminal gives them
 //   d.leggi(quanti)     a Uint8Array for the program, or a Promise of one
+//   d.prendi()          takes the keys that wait, once the screen has caught up
 //   d.attende           whether the program waits for its input
 //
-// eco(testo) writes to the screen; interrompi() is called on Ctrl-C.
+// eco(testo) writes to the screen, and interrompi() is called on Ctrl-C.
+// While trattieni() says that the screen is behind, keys wait as they do
+// for room, so that a long paste goes only as fast as it can be shown.
 
 const CAPIENZA = 4096;
+// Echo goes out in pieces of about this many characters, so that a long
+// paste shows as it is taken.
+const PEZZO = 65536;
 const codifica = new TextEncoder();
-const byte = (c) => codifica.encode(c).length;
+// The length in UTF-8 of one character, as TextEncoder writes it: a lone
+// surrogate becomes U+FFFD, three bytes.
+const byte = (c) => {
+	const p = c.codePointAt(0);
+	return p < 0x80 ? 1 : p < 0x800 ? 2 : p < 0x10000 ? 3 : 4;
+};
 // Echoed as ^X, and erased as two characters.
 const controllo = (c) => c < " " && c !== "\t";
+// Printable ASCII, a byte and a column each: most of what is typed or
+// pasted, taken a run at a time.
+const stampabile = (k) => k >= 0x20 && k < 0x7f;
+
+// The last character of s, a surrogate pair being one.
+function ultimo(s) {
+	const fine = s.length - 1;
+	const basso = s.charCodeAt(fine);
+	const alto = s.charCodeAt(fine - 1);
+	return basso >= 0xdc00 && basso < 0xe000 && alto >= 0xd800 && alto < 0xdc00
+		? s.slice(fine - 1)
+		: s.slice(fine);
+}
 
 export class Disciplina {
-	constructor({ eco, interrompi }) {
+	constructor({ eco, interrompi, trattieni = () => false }) {
 		this.eco = eco;
 		this.interrompi = interrompi;
+		this.trattieni = trattieni;
 		this.arrivo = []; // strings not taken yet, the first from indice
 		this.indice = 0;
 		this.pronte = []; // Uint8Arrays handed over; an empty one is the end
 		this.occupati = 0; // bytes in pronte
-		this.riga = []; // the line being edited, a character each
+		this.riga = ""; // the line being edited
 		this.byteRiga = 0;
 		this.fuga = ""; // an escape sequence being skipped
 		this.attesa = null; // the program's read waiting for a line
@@ -62,10 +87,12 @@ export class Disciplina {
 		});
 	}
 
-	// Takes the keys that wait, while there is room for them.
+	// Takes the keys that wait, while there is room for them and the
+	// screen keeps up.
 	prendi() {
 		let eco = "";
-		while (this.arrivo.length > 0 && !this.ferma) {
+		let trattenuto = this.trattieni();
+		while (this.arrivo.length > 0 && !this.ferma && !trattenuto) {
 			const testo = this.arrivo[0];
 			if (this.indice >= testo.length) {
 				this.arrivo.shift();
@@ -76,15 +103,21 @@ export class Disciplina {
 			const presi = this.occupati + this.byteRiga;
 			if (presi >= CAPIENZA - 1 && this.pronte.length > 0)
 				break;
-			const pieno = presi >= CAPIENZA;
-			const c = String.fromCodePoint(testo.codePointAt(this.indice));
-			this.indice += c.length;
-			eco += this.tasto(c, pieno);
-			// Echo goes out in pieces, so that a long paste shows as
-			// it is taken.
-			if (eco.length >= 65536) {
+			if (!this.fuga) {
+				if (stampabile(testo.charCodeAt(this.indice))) {
+					eco += this.stampabili(testo, presi);
+				} else {
+					const c = String.fromCodePoint(testo.codePointAt(this.indice));
+					this.indice += c.length;
+					eco += this.tasto(c, presi >= CAPIENZA);
+				}
+			} else {
+				eco += this.tasto(testo[this.indice++], false);
+			}
+			if (eco.length >= PEZZO) {
 				this.eco(eco);
 				eco = "";
+				trattenuto = this.trattieni();
 			}
 		}
 		// The program is handed its line before the echo goes out, so that
@@ -100,6 +133,29 @@ export class Disciplina {
 
 	get attende() {
 		return this.attesa !== null;
+	}
+
+	// The run of printable ASCII that starts at indice, of which it takes
+	// no more than there is room for, and no more than one piece of echo:
+	// returns its echo.  A line that already holds all it can takes each
+	// character in place of its last one, which leaves it with the run's
+	// last character.
+	stampabili(testo, presi) {
+		let limite = Math.min(testo.length, this.indice + PEZZO);
+		if (this.pronte.length > 0)
+			limite = Math.min(limite, this.indice + CAPIENZA - 1 - presi);
+		let fine = this.indice + 1;
+		while (fine < limite && stampabile(testo.charCodeAt(fine)))
+			fine++;
+		const presa = testo.slice(this.indice, fine);
+		const n = presa.length;
+		this.indice = fine;
+		const posto = Math.max(0, Math.min(n, CAPIENZA - presi));
+		this.riga += presa.slice(0, posto);
+		this.byteRiga += posto;
+		if (posto < n)
+			this.aggiungi(presa[n - 1], true);
+		return presa;
 	}
 
 	// One key: returns its echo.
@@ -139,7 +195,7 @@ export class Disciplina {
 			this.ferma = true;
 			this.arrivo = [];
 			this.pronte = [];
-			this.riga = [];
+			this.riga = "";
 			this.interrompi();
 			return "^C";
 		}
@@ -150,23 +206,27 @@ export class Disciplina {
 	}
 
 	aggiungi(c, pieno) {
-		if (pieno && this.riga.length > 0)
-			this.byteRiga -= byte(this.riga.pop());
-		this.riga.push(c);
+		if (pieno && this.riga.length > 0) {
+			const via = ultimo(this.riga);
+			this.riga = this.riga.slice(0, -via.length);
+			this.byteRiga -= byte(via);
+		}
+		this.riga += c;
 		this.byteRiga += byte(c);
 	}
 
 	cancella() {
 		if (this.riga.length === 0)
 			return "";
-		const c = this.riga.pop();
+		const c = ultimo(this.riga);
+		this.riga = this.riga.slice(0, -c.length);
 		this.byteRiga -= byte(c);
 		return controllo(c) ? "\b \b\b \b" : "\b \b";
 	}
 
 	consegnaRiga() {
-		const linea = codifica.encode(this.riga.join(""));
-		this.riga = [];
+		const linea = codifica.encode(this.riga);
+		this.riga = "";
 		this.byteRiga = 0;
 		this.pronte.push(linea);
 		this.occupati += linea.length;

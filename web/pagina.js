@@ -14,9 +14,16 @@ const scuro = {
 	selectionBackground: "#3a5a80",
 };
 const buio = matchMedia("(prefers-color-scheme: dark)");
+// As many columns as the terminal's box holds, as a phone's terminal has,
+// within these bounds; it fits again when the window changes size.
+const COLONNE = 80;
+const MINIME = 20;
+// Characters written to the screen and not yet drawn, beyond which keys
+// wait.
+const SOGLIA = 1 << 17;
 
 const terminale = new Terminal({
-	cols: 80,
+	cols: COLONNE,
 	rows: 24,
 	screenReaderMode: true,
 	theme: buio.matches ? scuro : chiaro,
@@ -26,7 +33,22 @@ const terminale = new Terminal({
 buio.addEventListener("change", () => {
 	terminale.options.theme = buio.matches ? scuro : chiaro;
 });
-terminale.open(document.getElementById("terminale"));
+const scatola = document.getElementById("terminale");
+terminale.open(scatola);
+function adatta() {
+	const stile = getComputedStyle(scatola);
+	const spazio = scatola.clientWidth - parseFloat(stile.paddingLeft) -
+		parseFloat(stile.paddingRight);
+	const cella = terminale.element.querySelector(".xterm-screen")
+		.getBoundingClientRect().width / terminale.cols;
+	const colonne = Math.max(MINIME,
+		Math.min(COLONNE, Math.floor(spazio / cella)));
+	if (cella > 0 && colonne !== terminale.cols)
+		terminale.resize(colonne, terminale.rows);
+	scatola.dataset.colonne = terminale.cols;
+}
+adatta();
+new ResizeObserver(adatta).observe(scatola);
 // Ctrl-V, and Cmd-V on a Mac, paste as they do everywhere else in a
 // browser: the terminal leaves them to the browser instead of sending ^V.
 terminale.attachCustomKeyEventHandler((e) =>
@@ -39,13 +61,48 @@ const modulo = WebAssembly.compile(
 	Uint8Array.from(atob(dati), (c) => c.charCodeAt(0)));
 
 let disciplina = null; // while the program runs
-terminale.onData((testo) => {
+function ricevi(testo) {
 	if (disciplina)
 		disciplina.ricevi(testo);
 	else if (testo.includes("\r"))
 		avvia();
-});
+}
+terminale.onData(ricevi);
 bottone.addEventListener("click", avvia);
+
+// Text can come with no key at all: dictation, a keyboard's suggestions,
+// handwriting and some on-screen keyboards send it as an input event
+// alone, which xterm.js leaves to the screen reader when that support is
+// on.  Such text is typed as its keys would be.  Keys of their own, and
+// the keyCode 229 by which Android reports a virtual keyboard's, come with
+// their input event in the same task, and reach the terminal through
+// xterm.js: those are not typed twice.
+const campo = terminale.textarea;
+let conTasto = false;
+campo.addEventListener("keydown", () => {
+	conTasto = true;
+	setTimeout(() => {
+		conTasto = false;
+	});
+}, true);
+campo.addEventListener("input", (e) => {
+	if (e.inputType === "insertText" && e.data && !e.isComposing && !conTasto)
+		ricevi(e.data);
+});
+
+// What goes to the screen is counted until xterm.js has drawn it, so that
+// keys can wait while it is behind; they are taken again once it catches up.
+// xterm.js may draw a write before it returns: the keys are taken after.
+let inCoda = 0;
+function schermo(testo) {
+	inCoda += testo.length;
+	terminale.write(testo, () => {
+		const indietro = inCoda > SOGLIA;
+		inCoda -= testo.length;
+		if (indietro && inCoda <= SOGLIA)
+			queueMicrotask(() => disciplina?.prendi());
+	});
+}
 
 // What the program writes waits until it waits for input or ends, and
 // goes to the screen with the echo of the keys that woke it, in one write:
@@ -57,10 +114,10 @@ function mostra(testo) {
 	daMostrare += testo;
 }
 function svuota() {
-	if (daMostrare) {
-		terminale.write(daMostrare);
-		daMostrare = "";
-	}
+	const testo = daMostrare;
+	daMostrare = "";
+	if (testo)
+		schermo(testo);
 }
 
 // Output goes to the screen as a terminal puts it there: each line end
@@ -82,18 +139,22 @@ function finito(testo) {
 	bottone.focus();
 }
 
+// A read that Ctrl-C interrupts never ends: the program is left where it
+// waits, and the page is ready to run it again.
 async function avvia() {
 	terminale.reset();
+	// Backspace at the start of a row that a long line wrapped onto goes
+	// back to the end of the row above, as on a real terminal.
+	terminale.write("\x1b[?45h");
 	bottone.hidden = true;
 	riga.textContent = "Il programma è in esecuzione.";
-	let interrotto = false;
 	const questa = new Disciplina({
-		eco: (testo) => questa.attende ? terminale.write(testo) : mostra(testo),
+		eco: (testo) => questa.attende ? schermo(testo) : mostra(testo),
 		interrompi: () => {
-			interrotto = true;
 			finito("Il programma è stato interrotto (Ctrl-C): " +
 				"stato di uscita 130. Premi Invio per eseguirlo di nuovo.");
 		},
+		trattieni: () => inCoda > SOGLIA,
 	});
 	disciplina = questa;
 	terminale.focus();
@@ -107,9 +168,8 @@ async function avvia() {
 		scrivi: (fd, byte) => scrivi(byte),
 		chiudi: () => {},
 	});
-	if (!interrotto)
-		finito(`Il programma è terminato: stato di uscita ${stato}. ` +
-			"Premi Invio per eseguirlo di nuovo.");
+	finito(`Il programma è terminato: stato di uscita ${stato}. ` +
+		"Premi Invio per eseguirlo di nuovo.");
 }
 
 avvia();

@@ -1,26 +1,42 @@
-// The page in a real browser, Debian's Chromium or Firefox, driven by
-// puppeteer-core: keys typed as key events, text pasted with Ctrl-V,
-// and the terminal's rows read from the page as a person sees them.
+// The page in a real browser, Debian's Chromium or Firefox driven by
+// puppeteer-core, or WebKit driven by WebDriver (webkit.js): keys typed as
+// key events, text pasted with Ctrl-V, and the terminal's rows read from the
+// page as a person sees them.
 
 import puppeteer from "puppeteer-core";
 import { execFileSync } from "node:child_process";
-import { copyFileSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { copyFileSync, existsSync, mkdtempSync, readFileSync, readdirSync,
+	rmSync } from "node:fs";
 import { createServer } from "node:http";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 import { pulisci } from "./terminale-vero.js";
+import { apriWebKit } from "./webkit.js";
 
 const aspetta = (ms) => new Promise((r) => setTimeout(r, ms));
 
+// WebKitGTK's MiniBrowser, which Debian keeps out of PATH.
+function miniBrowser() {
+	for (const d of readdirSync("/usr/lib")) {
+		const f = `/usr/lib/${d}/webkit2gtk-4.1/MiniBrowser`;
+		if (existsSync(f))
+			return f;
+	}
+	throw new Error("WebKitGTK's MiniBrowser is not installed");
+}
+
 // The browser named by RICERCA_BROWSER, found on PATH unless
-// RICERCA_CHROMIUM or RICERCA_FIREFOX gives its path.
+// RICERCA_CHROMIUM, RICERCA_FIREFOX or RICERCA_WEBKIT gives its path.
 function eseguibile(nome) {
 	const dato = process.env[`RICERCA_${nome.toUpperCase()}`];
 	if (dato)
 		return dato;
-	const nomi = nome === "firefox" ? ["firefox-esr", "firefox"]
-		: ["chromium", "chromium-browser"];
+	if (nome === "webkit")
+		return miniBrowser();
+	const nomi = { firefox: ["firefox-esr", "firefox"],
+		chromium: ["chromium", "chromium-browser"],
+		webkitdriver: ["WebKitWebDriver"] }[nome];
 	for (const n of nomi) {
 		try {
 			return execFileSync("sh", ["-c", `command -v ${n}`],
@@ -34,6 +50,9 @@ function eseguibile(nome) {
 
 // With { scuro: true }, the browser takes the system to be set to dark.
 export async function apriBrowser(nome, { scuro = false } = {}) {
+	if (nome === "webkit")
+		return { nome, ...await apriWebKit({ eseguibile: eseguibile("webkit"),
+			driver: eseguibile("webkitdriver"), scuro }) };
 	const profilo = mkdtempSync(join(tmpdir(), "ricerca-profilo-"));
 	const opzioni = { executablePath: eseguibile(nome), headless: true,
 		userDataDir: profilo };
@@ -55,6 +74,7 @@ export async function apriBrowser(nome, { scuro = false } = {}) {
 	const browser = await puppeteer.launch(opzioni);
 	return {
 		browser,
+		nome,
 		async chiudi() {
 			await browser.close();
 			rmSync(profilo, { recursive: true, force: true });
@@ -62,10 +82,12 @@ export async function apriBrowser(nome, { scuro = false } = {}) {
 	};
 }
 
-// The page, copied alone into an empty folder and opened from there.
+// The page, copied alone into an empty folder and opened from there, in a
+// browser that apriBrowser opened.
 // With { http: true }, a plain static server on this machine serves it
 // instead, with no header beyond its type, as any web host would.
-export async function apriPagina(browser, html, { http = false } = {}) {
+export async function apriPagina({ browser, nome }, html,
+	{ http = false } = {}) {
 	const dir = mkdtempSync(join(tmpdir(), "ricerca-pagina-"));
 	copyFileSync(html, join(dir, "ricerca.html"));
 	let indirizzo = pathToFileURL(join(dir, "ricerca.html")).href;
@@ -85,6 +107,8 @@ export async function apriPagina(browser, html, { http = false } = {}) {
 		indirizzo = `http://127.0.0.1:${server.address().port}/ricerca.html`;
 	}
 	const pagina = await browser.newPage();
+	let sessione;
+	const cdp = async () => sessione ??= await pagina.createCDPSession();
 	const errori = [];
 	pagina.on("pageerror", (e) => errori.push(e.message));
 	// Whatever the page asks for beyond itself and the data: addresses
@@ -115,13 +139,62 @@ export async function apriPagina(browser, html, { http = false } = {}) {
 			return (await this.schermo()).at(-1);
 		},
 		async passo(p) {
-			if (p.incolla !== undefined) {
+			if (p.incolla !== undefined && nome === "webkit") {
+				// WebKit under WebDriver has no clipboard that a page may
+				// write: the paste event that Ctrl-V would bring, with the
+				// text in it.
+				await pagina.evaluate((t) => {
+					const dati = new DataTransfer();
+					dati.setData("text/plain", t);
+					document.querySelector(".xterm-helper-textarea").dispatchEvent(
+						new ClipboardEvent("paste", { clipboardData: dati,
+							bubbles: true, cancelable: true }));
+				}, p.incolla);
+			} else if (p.incolla !== undefined) {
 				// As a person pastes: the text on the clipboard, then Ctrl-V.
 				// The click is the gesture that lets the page write there.
 				await pagina.click(".xterm-screen");
 				await pagina.evaluate((t) => navigator.clipboard.writeText(t),
 					p.incolla);
 				await controllo("V");
+			} else if (p.senzaTasto !== undefined && nome === "chromium") {
+				// Text with no key, as dictation or a suggestion strip sends.
+				await cdp().then((c) => c.send("Input.insertText",
+					{ text: p.senzaTasto }));
+			} else if (p.senzaTasto !== undefined) {
+				// The input event that such text brings, where the driver
+				// cannot send the text itself.
+				await pagina.evaluate((t) => {
+					const campo = document.querySelector(".xterm-helper-textarea");
+					campo.value += t;
+					campo.dispatchEvent(new InputEvent("input",
+						{ inputType: "insertText", data: t, bubbles: true }));
+				}, p.senzaTasto);
+			} else if (p.composizione !== undefined) {
+				// An IME composes the text a character at a time, then
+				// commits it.
+				const c = await cdp();
+				const t = p.composizione;
+				for (let i = 1; i <= t.length; i++)
+					await c.send("Input.imeSetComposition", { text: t.slice(0, i),
+						selectionStart: i, selectionEnd: i });
+				await c.send("Input.insertText", { text: t });
+			} else if (p.tasto229 !== undefined) {
+				// As Android reports a virtual keyboard's key: a keydown with
+				// keyCode 229 and no key, then the text's input event, in
+				// one task.
+				await pagina.evaluate((t) => {
+					const campo = document.querySelector(".xterm-helper-textarea");
+					const giu = new KeyboardEvent("keydown",
+						{ key: "Unidentified", bubbles: true, cancelable: true });
+					Object.defineProperty(giu, "keyCode", { value: 229 });
+					campo.dispatchEvent(giu);
+					campo.value += t;
+					campo.dispatchEvent(new InputEvent("input",
+						{ inputType: "insertText", data: t, bubbles: true }));
+					campo.dispatchEvent(new KeyboardEvent("keyup",
+						{ key: "Unidentified", bubbles: true }));
+				}, p.tasto229);
 			} else if (p.tasto?.startsWith("C-")) {
 				await controllo(p.tasto[2].toUpperCase());
 			} else if (p.tasto) {

@@ -8,7 +8,7 @@ const [html] = process.argv.slice(2);
 const b = await apriBrowser("chromium");
 let p;
 try {
-	p = await apriPagina(b.browser, html);
+	p = await apriPagina(b, html);
 	await p.pagina.keyboard.type("3\n10\n20\n30\n20\n", { delay: 20 });
 	const fine = await p.ultima();
 	if (!fine.endsWith("20 si trova alla posizione 1"))

@@ -3,17 +3,21 @@
 // person types them, and after each step the page's terminal must show the
 // screen that tmux showed.
 //
-//   RICERCA_BROWSER=chromium|firefox RICERCA_PAGINA=ricerca.html \
+//   RICERCA_BROWSER=chromium|firefox|webkit RICERCA_PAGINA=ricerca.html \
 //   RICERCA_NATIVO=build/ricerca node --test web/prove/
 //
-// Shared by both: the typing, the pasting, Backspace, Ctrl-U, Ctrl-D and
-// Ctrl-C.  The page alone: its status line, running again, and its memory.
+// Shared by both: the typing, text that comes with no key, the pasting,
+// Backspace, Ctrl-U, Ctrl-D and Ctrl-C, at 80 columns and at a phone's
+// width.  The page alone: its status line, running again, a flood of
+// input, held to the page's own rules, and its memory.
 
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { existsSync } from "node:fs";
 import { apriBrowser, apriPagina } from "./browser.js";
 import { schermiVeri } from "./terminale-vero.js";
+
+const aspetta = (ms) => new Promise((r) => setTimeout(r, ms));
 
 const nome = process.env.RICERCA_BROWSER ?? "chromium";
 const html = process.env.RICERCA_PAGINA;
@@ -26,6 +30,7 @@ if (!existsSync(nativo))
 
 const E = { tasto: "Enter" };
 const BS = { tasto: "Backspace" };
+const CU = { tasto: "C-u" };
 const risposte = (...r) => r.flatMap((x) => [x, E]);
 // Keys that a terminal does not hand to a program reading lines.
 const tasti = ["Escape", "ArrowLeft", "ArrowUp", "ArrowRight", "ArrowDown",
@@ -53,7 +58,33 @@ const casi = [
 		passi: [{ incolla: "4\n5\n6\n7\n8\n7\n" }], stato: 0 },
 	{ nome: "typed before the program asks",
 		passi: [{ incolla: "2\n1\n" }, "2", E, "2", E], stato: 0 },
+	{ nome: "Backspace and Ctrl-U across a wrapped row",
+		passi: ["9".repeat(70), ...Array(12).fill(BS), CU, "1", E,
+			"4".repeat(59) + "x", BS, E, "4", E, "4", E], stato: 0 },
+	// Dictation, a keyboard's suggestions, handwriting: text and no key.
+	{ nome: "text that comes with no key",
+		passi: [{ senzaTasto: "2" }, E, "1", { senzaTasto: "9" }, BS,
+			{ senzaTasto: "0 " }, { senzaTasto: "-3" }, E, { senzaTasto: "-3" },
+			E], stato: 0 },
+	{ nome: "a virtual keyboard's keys, as Android reports them",
+		passi: [{ tasto229: "1" }, E, { tasto229: "8" }, { tasto229: "x" }, BS,
+			E, { tasto229: "8" }, E], stato: 0 },
+	{ nome: "composed by an input method", soloCdp: true,
+		passi: [{ composizione: "12" }, BS, E, "5", E, { composizione: "57" },
+			BS, E], stato: 0 },
 ];
+
+// At a phone's width, the same terminal as wide as the page makes it.
+const stretti = [
+	{ nome: "rows longer than the width",
+		passi: risposte("2", "0".repeat(40) + "5", "6", "5"), stato: 0 },
+	{ nome: "Backspace and Ctrl-U across a wrapped row",
+		passi: ["7".repeat(30), ...Array(10).fill(BS), CU, "1", E,
+			"3".repeat(45), ...Array(30).fill(BS), E, "3", E, "3", E],
+		stato: 0 },
+];
+
+const conCdp = nome === "chromium";
 
 describe(`the page in ${nome}`, () => {
 	let b;
@@ -64,32 +95,50 @@ describe(`the page in ${nome}`, () => {
 		await b?.chiudi();
 	});
 
-	for (const caso of casi) {
-		it(caso.nome, async () => {
-			const schermi = await schermiVeri(nativo, caso.passi);
-			const p = await apriPagina(b.browser, html);
-			try {
-				await p.atteso(schermi[0]);
-				for (let i = 0; i < caso.passi.length; i++) {
-					await p.passo(caso.passi[i]);
-					await p.atteso(schermi[i + 1]);
-				}
-				const stato = await p.stato();
-				assert.match(stato, new RegExp(`stato di uscita ${caso.stato}\\.`));
-				assert.deepEqual(p.errori, []);
-			} finally {
-				await p.chiudi();
+	// Plays the case in tmux and in the page, with as many columns as the
+	// page has at that width, and compares them after each step.
+	async function gioca(caso, larghezza) {
+		const p = await apriPagina(b, html);
+		try {
+			if (larghezza)
+				await p.pagina.setViewport({ width: larghezza, height: 740 });
+			await p.atteso(["Dimensione dell'array:"]);
+			const colonne = Number(await p.pagina.$eval("#terminale",
+				(t) => t.dataset.colonne));
+			if (larghezza)
+				assert.ok(colonne >= 20 && colonne < 60, `${colonne} columns`);
+			else
+				assert.equal(colonne, 80);
+			const schermi = await schermiVeri(nativo, caso.passi, { colonne });
+			await p.atteso(schermi[0]);
+			for (let i = 0; i < caso.passi.length; i++) {
+				await p.passo(caso.passi[i]);
+				await p.atteso(schermi[i + 1]);
 			}
-		});
+			const stato = await p.stato();
+			assert.match(stato, new RegExp(`stato di uscita ${caso.stato}\\.`));
+			assert.deepEqual(p.errori, []);
+		} finally {
+			await p.chiudi();
+		}
 	}
 
+	for (const caso of casi) {
+		it(caso.nome, { skip: caso.soloCdp && !conCdp &&
+			"this browser's driver cannot compose text" }, () => gioca(caso));
+	}
+	for (const caso of stretti)
+		it(`on a phone: ${caso.nome}`, () => gioca(caso, 360));
+
 	it("runs again on a cleared terminal, by Enter or the button", async () => {
-		const p = await apriPagina(b.browser, html);
+		const p = await apriPagina(b, html);
 		const attivo = () => p.pagina.evaluate(
 			() => document.activeElement.className ||
 				document.activeElement.id);
+		const nascosto = () => p.pagina.$eval("#ancora", (e) => e.hidden);
 		const primo = ["Dimensione dell'array:"];
 		try {
+			assert.equal(await nascosto(), true);
 			await p.atteso(primo);
 			await p.passo("1 5 5");
 			await p.passo(E);
@@ -103,6 +152,7 @@ describe(`the page in ${nome}`, () => {
 			await p.passo(E);
 			await p.atteso(primo);
 			assert.match(await p.stato(), /in esecuzione/);
+			assert.equal(await nascosto(), true);
 			assert.equal(await attivo(), "xterm-helper-textarea");
 			// And Space.
 			await p.passo({ tasto: "C-d" });
@@ -111,6 +161,7 @@ describe(`the page in ${nome}`, () => {
 			assert.match(await p.stato(), /stato di uscita 1\./);
 			await p.passo({ tasto: " " });
 			await p.atteso(primo);
+			assert.equal(await nascosto(), true);
 			// Enter in the terminal, once the program has ended.
 			await p.passo({ tasto: "C-d" });
 			await p.pagina.waitForFunction(
@@ -127,7 +178,7 @@ describe(`the page in ${nome}`, () => {
 	});
 
 	it("served by a web host", async () => {
-		const p = await apriPagina(b.browser, html, { http: true });
+		const p = await apriPagina(b, html, { http: true });
 		try {
 			for (const passo of risposte("2", "5", "6", "6"))
 				await p.passo(passo);
@@ -141,12 +192,14 @@ describe(`the page in ${nome}`, () => {
 	});
 
 	// The page's own colours, and the terminal's, follow the system's
-	// setting; at a phone's width the page does not scroll sideways, the
-	// terminal does, and the dialogue plays.  Screen readers get its rows.
+	// setting.  At a phone's width neither the page nor the terminal
+	// scrolls sideways: the terminal fits its columns to the page, again
+	// whenever the window changes size, and the dialogue plays.  Screen
+	// readers get its rows.
 	for (const scuro of [false, true]) {
 		it(`on a phone, ${scuro ? "dark" : "light"}`, async () => {
 			const altro = scuro ? await apriBrowser(nome, { scuro }) : b;
-			const p = await apriPagina(altro.browser, html);
+			const p = await apriPagina(altro, html);
 			try {
 				await p.pagina.setViewport({ width: 360, height: 740 });
 				const misure = () => p.pagina.evaluate(() => {
@@ -154,20 +207,30 @@ describe(`the page in ${nome}`, () => {
 					const colore = (s) =>
 						getComputedStyle(document.querySelector(s)).backgroundColor;
 					return {
-						pagina: document.documentElement.scrollWidth,
-						terminale: t.scrollWidth > t.clientWidth,
+						pagina: document.documentElement.scrollWidth - innerWidth,
+						terminale: t.scrollWidth - t.clientWidth,
+						colonne: Number(t.dataset.colonne),
 						sfondo: [colore("body"), colore(".xterm-viewport")],
 					};
 				});
 				await p.atteso(["Dimensione dell'array:"]);
 				const m = await misure();
-				assert.equal(m.pagina, 360);
-				assert.ok(m.terminale);
+				assert.deepEqual([m.pagina, m.terminale], [0, 0]);
+				assert.ok(m.colonne >= 20 && m.colonne < 60, `${m.colonne} columns`);
 				const fondo = scuro ? "rgb(20, 20, 20)" : "rgb(255, 255, 255)";
 				assert.deepEqual(m.sfondo, [fondo, fondo]);
 				await p.pagina.waitForFunction(() => document.querySelector(
 					".xterm-accessibility-tree").textContent
 					.includes("Dimensione dell'array:"), { timeout: 5000 });
+				// Turned sideways, and back.
+				await p.pagina.setViewport({ width: 740, height: 360 });
+				await p.pagina.waitForFunction((c) => Number(document
+					.getElementById("terminale").dataset.colonne) > c,
+				{ timeout: 5000 }, m.colonne);
+				await p.pagina.setViewport({ width: 360, height: 740 });
+				await p.pagina.waitForFunction((c) => Number(document
+					.getElementById("terminale").dataset.colonne) === c,
+				{ timeout: 5000 }, m.colonne);
 				for (const passo of risposte("1", "7", "7"))
 					await p.passo(passo);
 				assert.match(await p.ultima(), /7 si trova alla posizione 0$/);
@@ -180,6 +243,74 @@ describe(`the page in ${nome}`, () => {
 		});
 	}
 
+	// Where Linux's own echo under a flood depends on how fast its terminal
+	// drains it, the page is held to its own rules, from what it writes to
+	// the screen: a paste of more than the 4,096 bytes that the lines
+	// waiting and the line being edited may hold, and of a line longer than
+	// a piece of echo, is echoed whole and in order, handed over line by
+	// line, and while it is dealt with no more than 4,095 bytes wait once a
+	// line is ready, and the line that fills all 4,096 takes each further
+	// character in place of its last one.
+	it("a paste beyond every bound, held to the page's rules", async () => {
+		const corte = 3000;
+		const lunga = " ".repeat(4094) + "1" + "0".repeat(200_000);
+		const righe = [...Array(corte).fill("0"), lunga, "5", "5"];
+		const incolla = righe.map((r) => r + "\n").join("");
+		// What the program writes after each line it reads: the long line
+		// is taken as " ... 1", the size 1.
+		const dopo = [...Array(corte).fill("Dimensione dell'array: "),
+			"Carica gli elementi del vettore\r\nElemento di posto 0: ",
+			"Numero da cercare ", "5 si trova alla posizione 0\r\n"];
+		const p = await apriPagina(b, html);
+		try {
+			await p.atteso(["Dimensione dell'array:"]);
+			await p.pagina.evaluate(() => {
+				window.scritto = [];
+				const scrivi = Terminal.prototype.write;
+				Terminal.prototype.write = function (dati, ...resto) {
+					window.scritto.push(dati);
+					return scrivi.call(this, dati, ...resto);
+				};
+			});
+			await p.passo({ incolla });
+			await p.ultima();
+			assert.match(await p.stato(), /stato di uscita 0\./);
+			const schermo = (await p.pagina.evaluate(() => window.scritto))
+				.join("");
+			// Read in order: the program's answers where they come, and
+			// between them the echo, a byte of input for each character
+			// but the CR of the CR LF that echoes a line end.  Until the
+			// long line, each answer tells that one more line was read.
+			const eco = incolla.replaceAll("\n", "\r\n");
+			let e = 0, letture = 0, echeggiati = 0, letti = 0, piuInAttesa = 0;
+			for (let i = 0; i < schermo.length;) {
+				if (letture < dopo.length && schermo.startsWith(dopo[letture], i)) {
+					i += dopo[letture].length;
+					letti += righe[letture].length + 1;
+					letture++;
+					continue;
+				}
+				assert.equal(schermo[i], eco[e], `echo at ${e} of ${eco.length}`);
+				if (eco[e] !== "\r")
+					echeggiati++;
+				if (echeggiati <= 2 * corte)
+					piuInAttesa = Math.max(piuInAttesa, echeggiati - letti);
+				i++;
+				e++;
+			}
+			assert.equal(e, eco.length, "the whole paste is echoed");
+			assert.equal(letture, dopo.length, "every line is answered");
+			// The line that wakes the program frees its room, taken again
+			// before the program answers it: the screen shows those 2
+			// bytes more.
+			assert.equal(piuInAttesa, 4095 + 2);
+		} finally {
+			await p.chiudi();
+		}
+	});
+
+	// The paste itself is held in a few copies on its way in, 20 MB each;
+	// beyond that the heap stays small while it runs.
 	it("a 10 MB paste, as on a terminal, in bounded memory", async () => {
 		const passi = [{ incolla: "x".repeat(10_000_000) + "\n", quiete: 2000 },
 			...risposte("1", "7", "7")];
@@ -188,11 +319,20 @@ describe(`the page in ${nome}`, () => {
 		// echoed x are left out of the comparison.
 		const senzaX = (righe) => righe.filter((r) => !/^x+$/.test(r));
 		const schermi = await schermiVeri(nativo, passi);
-		const p = await apriPagina(b.browser, html);
+		const p = await apriPagina(b, html);
 		try {
 			await p.atteso(schermi[0]);
+			let campiona = conCdp, picco = 0;
+			const campioni = (async () => {
+				while (campiona) {
+					picco = Math.max(picco, (await p.pagina.metrics()).JSHeapUsedSize);
+					await aspetta(100);
+				}
+			})();
 			await p.passo(passi[0]);
 			await p.atteso(schermi[1], 120000, senzaX);
+			campiona = false;
+			await campioni;
 			assert.ok((await p.schermo()).some((r) => /^x{80}$/.test(r)));
 			for (let i = 1; i < passi.length; i++) {
 				await p.passo(passi[i]);
@@ -202,8 +342,10 @@ describe(`the page in ${nome}`, () => {
 				const cdp = await p.pagina.createCDPSession();
 				await cdp.send("HeapProfiler.collectGarbage");
 				const { JSHeapUsedSize } = await p.pagina.metrics();
-				console.log(`JS heap after the paste: ${
-					(JSHeapUsedSize / 1048576).toFixed(1)} MiB`);
+				const mib = (x) => (x / 1048576).toFixed(1);
+				console.log(`JS heap while the paste is dealt with: at most ${
+					mib(picco)} MiB; after it: ${mib(JSHeapUsedSize)} MiB`);
+				assert.ok(picco < 160 * 1048576);
 				assert.ok(JSHeapUsedSize < 64 * 1048576);
 			}
 		} finally {

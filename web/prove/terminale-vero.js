@@ -1,6 +1,7 @@
-// The native program on a real terminal: tmux runs it alone in an 80x24
-// window, the same keys are sent as a person types them, and the screen is
-// read back after each step, once it has stopped changing.
+// The native program on a real terminal: tmux runs it alone in a window of
+// 24 rows and 80 columns, or as many as given, the same keys are sent as a
+// person types them, and the screen is read back after each step, once it
+// has stopped changing.
 
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -23,8 +24,10 @@ const tasti = {
 	"C-c": "C-c",
 };
 
-// Plays the steps, and gives the screen after each one.
-export async function schermiVeri(programma, passi, quiete = 400) {
+// Plays the steps, and gives the screen after each one.  Text that the
+// page gets with no key, or composed, is typed here.
+export async function schermiVeri(programma, passi,
+	{ quiete = 400, colonne = 80 } = {}) {
 	const dir = mkdtempSync(join(tmpdir(), "ricerca-tmux-"));
 	const socket = `ricerca-prove-${process.pid}`;
 	const tmux = (...a) => execFileSync("tmux", ["-L", socket, ...a],
@@ -32,7 +35,7 @@ export async function schermiVeri(programma, passi, quiete = 400) {
 	try {
 		// The shell that runs it outlives a Ctrl-C, which the program
 		// meets with the default action all the same.
-		tmux("-f", "/dev/null", "new-session", "-d", "-s", "s", "-x", "80",
+		tmux("-f", "/dev/null", "new-session", "-d", "-s", "s", "-x", String(colonne),
 			"-y", "24", `trap : INT; ${programma}; sleep 600`);
 		const schermo = () => pulisci(
 			tmux("capture-pane", "-p", "-t", "s").split("\n"));
@@ -83,7 +86,9 @@ export async function schermiVeri(programma, passi, quiete = 400) {
 			} else if (passo.tasto) {
 				tmux("send-keys", "-t", "s", tasti[passo.tasto]);
 			} else {
-				tmux("send-keys", "-t", "s", "-l", "--", passo);
+				const testo = passo.senzaTasto ?? passo.composizione ??
+					passo.tasto229 ?? passo;
+				tmux("send-keys", "-t", "s", "-l", "--", testo);
 			}
 			schermi.push(await fermo(passo.quiete ?? quiete));
 		}
