@@ -3,20 +3,27 @@
 # Firefox: its size, raw and gzipped; the time from navigation to the first
 # prompt on screen, against a page that only opens the same terminal and
 # writes that prompt itself; and the time from Enter to the next prompt.
-# bench/pagina.mjs says how.
+# bench/pagina.mjs says how.  Then a 10 MB paste, in the page and in the
+# native program on a real terminal, side by side (bench/incolla.mjs).
 #
-#   bash bench/pagina.sh [RUNS]     RUNS, loads of each page, defaults to 20
+#   bash bench/pagina.sh [RUNS [PASTES]]
+#
+# RUNS, loads of each page, defaults to 20; PASTES, pastes of each, to 3.
 #
 # It prints figures and never fails on them: it is a benchmark, not a test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/installa.sh cmake make clang lld wasi-libc \
-	libclang-rt-14-dev-wasm32 binaryen nodejs npm chromium firefox-esr
+	libclang-rt-14-dev-wasm32 binaryen nodejs npm chromium firefox-esr tmux \
+	g++ musl-tools
 
 out=build-bench-web
 cmake -S . -B "$out" --toolchain cmake/wasm32-wasi.cmake -DBUILD_TESTING=OFF \
 	>/dev/null
 cmake --build "$out" >/dev/null
+cmake -S . -B build-bench -DBUILD_TESTING=OFF >/dev/null
+cmake --build build-bench >/dev/null
 node bench/pagina.mjs "$out/ricerca.html" web/node_modules/@xterm/xterm \
 	"${1:-20}"
+node bench/incolla.mjs "$out/ricerca.html" build-bench/ricerca "${2:-3}"

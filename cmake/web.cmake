@@ -63,18 +63,33 @@ if(BUILD_TESTING)
 	find_program(RICERCA_TMUX tmux)
 	find_program(RICERCA_CHROMIUM NAMES chromium chromium-browser)
 	find_program(RICERCA_FIREFOX NAMES firefox-esr firefox)
+	# WebKit is WebKitGTK's MiniBrowser, driven by WebKitWebDriver on a
+	# virtual display.
+	find_program(RICERCA_WEBKIT MiniBrowser
+		PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/webkit2gtk-4.1
+		/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1
+		/usr/lib/aarch64-linux-gnu/webkit2gtk-4.1 NO_DEFAULT_PATH)
+	find_program(RICERCA_WEBKITDRIVER WebKitWebDriver)
+	find_program(RICERCA_XVFB_RUN xvfb-run)
+	if(NOT RICERCA_WEBKITDRIVER OR NOT RICERCA_XVFB_RUN)
+		set(RICERCA_WEBKIT RICERCA_WEBKIT-NOTFOUND)
+	endif()
+	set(nome_chromium chromium)
+	set(nome_firefox firefox)
+	set(nome_webkit "webkit (webkit2gtk-driver and xvfb)")
 	enable_testing()
-	foreach(browser chromium firefox)
+	foreach(browser chromium firefox webkit)
 		string(TOUPPER ${browser} variabile)
 		if(NOT RICERCA_TMUX OR NOT RICERCA_${variabile})
 			message(WARNING "the page's tests in ${browser} need tmux and "
-				"${browser}: left out")
+				"${nome_${browser}}: left out")
 			continue()
 		endif()
 		add_test(NAME pagina_${browser}
 			COMMAND ${RICERCA_NODE} --test ${web}/prove/pagina.test.js)
 		set(ambiente RICERCA_BROWSER=${browser}
 			RICERCA_${variabile}=${RICERCA_${variabile}}
+			RICERCA_WEBKITDRIVER=${RICERCA_WEBKITDRIVER}
 			RICERCA_PAGINA=${CMAKE_CURRENT_BINARY_DIR}/ricerca.html
 			RICERCA_NATIVO=${RICERCA_NATIVO})
 		set_tests_properties(pagina_${browser} PROPERTIES
