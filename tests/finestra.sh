@@ -10,47 +10,9 @@ dir=$(mktemp -d)
 socket=ricerca-finestra-$$
 trap 'tmux -L "$socket" kill-server 2>/dev/null || true; rm -rf "$dir"' EXIT
 
-# Waits until the screen is exactly $1 (without the blanks at the end of
-# each line and the empty lines at the end).
-schermo() {
-	i=0
-	while :; do
-		visto=$(tmux -L "$socket" capture-pane -p -t "s$sessione")
-		[ "$visto" = "$1" ] && return 0
-		i=$((i + 1))
-		if [ $i -gt 1200 ]; then
-			printf 'screen:\n%s\n---\nexpected:\n%s\n' "$visto" "$1"
-			exit 1
-		fi
-		sleep 0.05
-	done
-}
-
-# Runs the command line $1 alone in an 80x24 window; the window stays after
-# it ends, and its status is left in $dir/stato.
-avvia() {
-	sessione=$((${sessione:-0} + 1))
-	rm -f "$dir/stato"
-	tmux -L "$socket" -f /dev/null new-session -d -s "s$sessione" \
-		-x 80 -y 24 "$1; echo \$? > $dir/stato; sleep 600"
-}
-
-finito() {
-	i=0
-	while [ ! -s "$dir/stato" ]; do
-		i=$((i + 1))
-		[ $i -gt 1200 ] && { echo "the program did not end"; exit 1; }
-		sleep 0.05
-	done
-	[ "$(cat "$dir/stato")" = "$1" ] || {
-		echo "status $(cat "$dir/stato"), expected $1"
-		exit 1
-	}
-}
-
-tasti() {
-	tmux -L "$socket" send-keys -t "s$sessione" "$@"
-}
+# wine is slow to start: up to a minute.
+pazienza=1200
+. "$(dirname "$0")/schermo.sh"
 
 dialogo="Dimensione dell'array: 2
 Carica gli elementi del vettore
@@ -91,7 +53,7 @@ $chiusura"
 sleep 2
 [ ! -s "$dir/stato" ] || { echo "the program ended without a new Enter"; exit 1; }
 tasti Enter
-finito 0
+stato 0
 echo "alone in its console: the window waits for Enter"
 
 # Ctrl-Z and Enter, the end of input, ends the wait as well.
@@ -100,20 +62,20 @@ rispondi
 schermo "$dialogo
 $chiusura"
 tasti C-z Enter
-finito 0
+stato 0
 echo "alone in its console: the end of input ends the wait"
 
 # With cmd in the same console, the dialogue alone, and the program ends.
 avvia "wine cmd /c '$programma'"
 rispondi
-finito 0
+stato 0
 schermo "$dialogo"
 echo "with cmd in its console: the dialogue alone"
 
 # With input from a pipe, the dialogue alone, on the console.  (The
 # dialogue tests run the program under wine with pipes on both sides.)
 avvia "printf '1 3 3\\n' | wine '$programma'"
-finito 0
+stato 0
 schermo "Dimensione dell'array: Carica gli elementi del vettore
 Elemento di posto 0: Numero da cercare 3 si trova alla posizione 0"
 echo "with input from a pipe: the dialogue alone"

@@ -35,6 +35,8 @@ buio.addEventListener("change", () => {
 });
 const scatola = document.getElementById("terminale");
 terminale.open(scatola);
+// A cell is as wide as xterm.js made it: its screen is cols cells wide.  The
+// box says how many columns it has, for whoever looks at the page.
 function adatta() {
 	const stile = getComputedStyle(scatola);
 	const spazio = scatola.clientWidth - parseFloat(stile.paddingLeft) -

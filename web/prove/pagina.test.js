@@ -318,6 +318,10 @@ describe(`the page in ${nome}`, () => {
 		// terminal drains the echo, from one run to the next: the rows of
 		// echoed x are left out of the comparison.
 		const senzaX = (righe) => righe.filter((r) => !/^x+$/.test(r));
+		// Until the paste has been echoed, the first prompt alone is the
+		// same screen without its rows of x.
+		const dopoX = (righe) => [righe.some((r) => /^x+$/.test(r)),
+			...senzaX(righe)];
 		const schermi = await schermiVeri(nativo, passi);
 		const p = await apriPagina(b, html);
 		try {
@@ -330,7 +334,7 @@ describe(`the page in ${nome}`, () => {
 				}
 			})();
 			await p.passo(passi[0]);
-			await p.atteso(schermi[1], 120000, senzaX);
+			await p.atteso(schermi[1], 120000, dopoX);
 			campiona = false;
 			await campioni;
 			assert.ok((await p.schermo()).some((r) => /^x{80}$/.test(r)));

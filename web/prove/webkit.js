@@ -83,6 +83,8 @@ export async function apriWebKit({ eseguibile, driver, scuro = false }) {
 			args: ["--automation"] } } } });
 	const s = (percorso) => `/session/${sessionId}${percorso}`;
 	const ascoltatori = { pageerror: [], request: [] };
+	// Each new page has the window's first size, as a new tab would.
+	const { width, height } = await chiama("GET", s("/window/rect"));
 
 	// Runs fn(...args) in the page, awaited there, and gives its value.
 	async function evaluate(fn, ...args) {
@@ -146,6 +148,7 @@ Promise.resolve().then(() => (${fn}).apply(null, a)).then(
 			ascoltatori.pageerror = [];
 			ascoltatori.request = [];
 			await chiama("POST", s("/url"), { url: "about:blank" });
+			await chiama("POST", s("/window/rect"), { width, height });
 		},
 	};
 	return {
