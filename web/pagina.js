@@ -91,6 +91,10 @@ campo.addEventListener("input", (e) => {
 	if (e.inputType === "insertText" && e.data && !e.isComposing && !conTasto)
 		ricevi(e.data);
 });
+// xterm.js takes a paste from its event, and leaves the browser to put it in
+// that hidden field too, where a long paste would stay, held in memory and
+// laid out again at every frame.
+campo.addEventListener("paste", (e) => e.preventDefault());
 
 // What goes to the screen is counted until xterm.js has drawn it, so that
 // keys can wait while it is behind; they are taken again once it catches up.

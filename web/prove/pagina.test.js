@@ -338,6 +338,9 @@ describe(`the page in ${nome}`, () => {
 			campiona = false;
 			await campioni;
 			assert.ok((await p.schermo()).some((r) => /^x{80}$/.test(r)));
+			// Nor is the paste kept in the terminal's hidden text field.
+			assert.ok(await p.pagina.$eval(".xterm-helper-textarea",
+				(t) => t.value.length < 1000));
 			for (let i = 1; i < passi.length; i++) {
 				await p.passo(passi[i]);
 				await p.atteso(schermi[i + 1], 20000, senzaX);
