@@ -240,21 +240,29 @@ Piano PianoAlBordo(Generatore& g, int caso)
 	p.Chiedi(D, g.Valida(dimensione));
 	p.intestazione = C; // a line end: the buffer is empty after it
 
-	// Prompts for element 0: each is 21 bytes, and 196 of them no longer
-	// fit, so the 196th is the first in a new buffer.
-	int prompt_zero = g.Moneta(0.5) ? g.Tra(196, 215) : 1;
-	int usati = prompt_zero > 195 ? 21 * (prompt_zero - 195) : 21;
+	// Prompts for elements 0 to 9 are corto bytes each, and those for 10
+	// and up one more.  A buffer holds per_buffer of element 0's, so the
+	// next one is the first in a new buffer.
+	const int corto = Lunghezza(E(0));
+	const int per_buffer = capienza / corto;
+	int prompt_zero =
+	        g.Moneta(0.5) ? g.Tra(per_buffer + 1, per_buffer + 20) : 1;
+	int usati = corto *
+	            (prompt_zero > per_buffer ? prompt_zero - per_buffer : 1);
 	for (int i = 1; i < fino; i++)
 		usati += Lunghezza(E(i));
 	int rifiuti_n = nel_risultato ? g.Tra(0, 10) : 0;
-	usati += 18 * rifiuti_n;
+	usati += Lunghezza(N) * rifiuti_n;
+	// Right before the number: the prompt for it, or an element prompt's
+	// text before the index.
+	const int prima = nel_risultato ? Lunghezza(N)
+	                                : corto - Lunghezza(std::string("0: "));
 
-	// The rest comes from prompts of 21 bytes (elements 1 to 9) and of 22
-	// (elements 10 and up), a + c of them, with the number's own prompt
-	// text of 18 bytes still to come before it.
-	int resto = capienza - libero - 18 - usati;
-	int c = resto % 21;
-	int a = (resto - 22 * c) / 21;
+	// The rest comes from a prompts of elements 1 to 9 and c of elements
+	// 10 and up.
+	int resto = capienza - libero - prima - usati;
+	int c = resto % corto;
+	int a = (resto - (corto + 1) * c) / corto;
 	std::vector<int> rifiuti(static_cast<size_t>(dimensione), 0);
 	rifiuti[0] = prompt_zero - 1;
 	for (; a > 0; a--)

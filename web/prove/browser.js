@@ -161,15 +161,27 @@ export async function apriPagina({ browser, nome }, html,
 				// Text with no key, as dictation or a suggestion strip sends.
 				await cdp().then((c) => c.send("Input.insertText",
 					{ text: p.senzaTasto }));
-			} else if (p.senzaTasto !== undefined) {
-				// The input event that such text brings, where the driver
-				// cannot send the text itself.
-				await pagina.evaluate((t) => {
+			} else if (p.senzaTasto !== undefined || p.tasto229 !== undefined) {
+				// The input event that text with no key brings, where the
+				// driver cannot send the text itself; or, as Android reports
+				// a virtual keyboard's key, that event after a keydown with
+				// keyCode 229 and no key, in one task.
+				await pagina.evaluate((t, android) => {
 					const campo = document.querySelector(".xterm-helper-textarea");
+					const tasto = (tipo) => {
+						const e = new KeyboardEvent(tipo, { key: "Unidentified",
+							bubbles: true, cancelable: true });
+						Object.defineProperty(e, "keyCode", { value: 229 });
+						campo.dispatchEvent(e);
+					};
+					if (android)
+						tasto("keydown");
 					campo.value += t;
 					campo.dispatchEvent(new InputEvent("input",
 						{ inputType: "insertText", data: t, bubbles: true }));
-				}, p.senzaTasto);
+					if (android)
+						tasto("keyup");
+				}, p.senzaTasto ?? p.tasto229, p.tasto229 !== undefined);
 			} else if (p.composizione !== undefined) {
 				// An IME composes the text a character at a time, then
 				// commits it.
@@ -179,22 +191,6 @@ export async function apriPagina({ browser, nome }, html,
 					await c.send("Input.imeSetComposition", { text: t.slice(0, i),
 						selectionStart: i, selectionEnd: i });
 				await c.send("Input.insertText", { text: t });
-			} else if (p.tasto229 !== undefined) {
-				// As Android reports a virtual keyboard's key: a keydown with
-				// keyCode 229 and no key, then the text's input event, in
-				// one task.
-				await pagina.evaluate((t) => {
-					const campo = document.querySelector(".xterm-helper-textarea");
-					const giu = new KeyboardEvent("keydown",
-						{ key: "Unidentified", bubbles: true, cancelable: true });
-					Object.defineProperty(giu, "keyCode", { value: 229 });
-					campo.dispatchEvent(giu);
-					campo.value += t;
-					campo.dispatchEvent(new InputEvent("input",
-						{ inputType: "insertText", data: t, bubbles: true }));
-					campo.dispatchEvent(new KeyboardEvent("keyup",
-						{ key: "Unidentified", bubbles: true }));
-				}, p.tasto229);
 			} else if (p.tasto?.startsWith("C-")) {
 				await controllo(p.tasto[2].toUpperCase());
 			} else if (p.tasto) {
