@@ -310,7 +310,11 @@ describe(`the page in ${nome}`, () => {
 	});
 
 	// The paste itself is held in a few copies on its way in, 20 MB each;
-	// beyond that the heap stays small while it runs.
+	// beyond that the heap stays small while it runs.  What the heap holds
+	// is measured after a collection: until one comes, it also counts the
+	// garbage of the terminal's screen-reader mode, some 200 bytes for each
+	// character echoed, and how much of that a sample finds depends only on
+	// when the browser collects.
 	it("a 10 MB paste, as on a terminal, in bounded memory", async () => {
 		const passi = [{ incolla: "x".repeat(10_000_000) + "\n", quiete: 2000 },
 			...risposte("1", "7", "7")];
@@ -326,11 +330,16 @@ describe(`the page in ${nome}`, () => {
 		const p = await apriPagina(b, html);
 		try {
 			await p.atteso(schermi[0]);
+			const cdp = conCdp && await p.pagina.createCDPSession();
+			const tenuto = async () => {
+				await cdp.send("HeapProfiler.collectGarbage");
+				return (await p.pagina.metrics()).JSHeapUsedSize;
+			};
 			let campiona = conCdp, picco = 0;
 			const campioni = (async () => {
 				while (campiona) {
-					picco = Math.max(picco, (await p.pagina.metrics()).JSHeapUsedSize);
-					await aspetta(100);
+					picco = Math.max(picco, await tenuto());
+					await aspetta(500);
 				}
 			})();
 			await p.passo(passi[0]);
@@ -345,15 +354,13 @@ describe(`the page in ${nome}`, () => {
 				await p.passo(passi[i]);
 				await p.atteso(schermi[i + 1], 20000, senzaX);
 			}
-			if (nome === "chromium") {
-				const cdp = await p.pagina.createCDPSession();
-				await cdp.send("HeapProfiler.collectGarbage");
-				const { JSHeapUsedSize } = await p.pagina.metrics();
+			if (conCdp) {
+				const dopo = await tenuto();
 				const mib = (x) => (x / 1048576).toFixed(1);
-				console.log(`JS heap while the paste is dealt with: at most ${
-					mib(picco)} MiB; after it: ${mib(JSHeapUsedSize)} MiB`);
-				assert.ok(picco < 160 * 1048576);
-				assert.ok(JSHeapUsedSize < 64 * 1048576);
+				console.log(`JS heap held while the paste is dealt with: at most ${
+					mib(picco)} MiB; after it: ${mib(dopo)} MiB`);
+				assert.ok(picco < 128 * 1048576);
+				assert.ok(dopo < 64 * 1048576);
 			}
 		} finally {
 			await p.chiudi();
