@@ -249,11 +249,12 @@ describe(`the page in ${nome}`, () => {
 	// waiting and the line being edited may hold, and of a line longer than
 	// a piece of echo, is echoed whole and in order, handed over line by
 	// line, and while it is dealt with no more than 4,095 bytes wait once a
-	// line is ready, and the line that fills all 4,096 takes each further
-	// character in place of its last one.
+	// line is ready, the line that fills all 4,096 takes each further
+	// character in place of its last one, and no more than 128 K
+	// characters are behind on the screen when one more write comes.
 	it("a paste beyond every bound, held to the page's rules", async () => {
 		const corte = 3000;
-		const lunga = " ".repeat(4094) + "1" + "0".repeat(200_000);
+		const lunga = " ".repeat(4094) + "1" + "0".repeat(400_000);
 		const righe = [...Array(corte).fill("0"), lunga, "5", "5"];
 		const incolla = righe.map((r) => r + "\n").join("");
 		// What the program writes after each line it reads: the long line
@@ -266,10 +267,18 @@ describe(`the page in ${nome}`, () => {
 			await p.atteso(["Dimensione dell'array:"]);
 			await p.pagina.evaluate(() => {
 				window.scritto = [];
+				window.indietro = 0;
+				window.piuIndietro = 0;
 				const scrivi = Terminal.prototype.write;
-				Terminal.prototype.write = function (dati, ...resto) {
+				Terminal.prototype.write = function (dati, disegnato) {
 					window.scritto.push(dati);
-					return scrivi.call(this, dati, ...resto);
+					window.piuIndietro = Math.max(window.piuIndietro,
+						window.indietro);
+					window.indietro += dati.length;
+					return scrivi.call(this, dati, () => {
+						window.indietro -= dati.length;
+						disegnato?.();
+					});
 				};
 			});
 			await p.passo({ incolla });
@@ -304,6 +313,8 @@ describe(`the page in ${nome}`, () => {
 			// before the program answers it: the screen shows those 2
 			// bytes more.
 			assert.equal(piuInAttesa, 4095 + 2);
+			assert.ok(await p.pagina.evaluate(() => window.piuIndietro) <=
+				1 << 17, "the screen is at most 128 K characters behind");
 		} finally {
 			await p.chiudi();
 		}
