@@ -206,11 +206,8 @@ export class Disciplina {
 	}
 
 	aggiungi(c, pieno) {
-		if (pieno && this.riga.length > 0) {
-			const via = ultimo(this.riga);
-			this.riga = this.riga.slice(0, -via.length);
-			this.byteRiga -= byte(via);
-		}
+		if (pieno && this.riga.length > 0)
+			this.togli();
 		this.riga += c;
 		this.byteRiga += byte(c);
 	}
@@ -218,10 +215,15 @@ export class Disciplina {
 	cancella() {
 		if (this.riga.length === 0)
 			return "";
+		return controllo(this.togli()) ? "\b \b\b \b" : "\b \b";
+	}
+
+	// Takes the line's last character off it, and returns it.
+	togli() {
 		const c = ultimo(this.riga);
 		this.riga = this.riga.slice(0, -c.length);
 		this.byteRiga -= byte(c);
-		return controllo(c) ? "\b \b\b \b" : "\b \b";
+		return c;
 	}
 
 	consegnaRiga() {
