@@ -45,7 +45,8 @@ add_custom_command(OUTPUT ${web}/node_modules/.package-lock.json
 add_custom_command(OUTPUT ricerca.html
 	COMMAND ${RICERCA_NODE} ${web}/assembla.js ricerca.wasm ricerca.html
 	DEPENDS ricerca.wasm ${web}/assembla.js ${web}/pagina.html
-		${web}/pagina.css ${web}/ospite.js ${web}/disciplina.js
+		${web}/pagina.css ${web}/requisiti.js ${web}/ospite.js
+		${web}/disciplina.js
 		${web}/pagina.js ${web}/node_modules/.package-lock.json
 	VERBATIM)
 add_custom_target(pagina ALL DEPENDS ricerca.wasm ricerca.html)

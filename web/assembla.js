@@ -28,6 +28,7 @@ const xterm = leggi("node_modules/@xterm/xterm/lib/xterm.js")
 const parti = {
 	XTERM_CSS: leggi("node_modules/@xterm/xterm/css/xterm.css"),
 	PAGINA_CSS: leggi("pagina.css"),
+	REQUISITI: inline(leggi("requisiti.js")),
 	PROGRAMMA: readFileSync(wasm).toString("base64"),
 	XTERM_JS: inline(xterm),
 	MODULI: inline(moduli.join("\n")),

@@ -35,6 +35,9 @@ buio.addEventListener("change", () => {
 });
 const scatola = document.getElementById("terminale");
 terminale.open(scatola);
+// From here on, an error is told in the status line under the terminal,
+// no longer in place of it.
+document.documentElement.classList.add("avviata");
 // A cell is as wide as xterm.js made it: its screen is cols cells wide.  The
 // box says how many columns it has, for whoever looks at the page.
 function adatta() {
@@ -53,8 +56,28 @@ adatta();
 new ResizeObserver(adatta).observe(scatola);
 // Ctrl-V, and Cmd-V on a Mac, paste as they do everywhere else in a
 // browser: the terminal leaves them to the browser instead of sending ^V.
+// A selection is copied as terminals copy it: by Ctrl-C, which interrupts
+// only where nothing is selected, by Ctrl-Shift-C and by Cmd-C.  The copy
+// is the browser's own, which the terminal fills with its selection; the
+// selection is then cleared, so that a second Ctrl-C interrupts.
+function copia(e) {
+	if (e.altKey || !(e.ctrlKey || e.metaKey) || e.key.toLowerCase() !== "c")
+		return false;
+	const selezione = terminale.hasSelection();
+	if (!selezione && e.ctrlKey && !e.shiftKey)
+		return false;
+	if (e.type === "keydown") {
+		e.preventDefault();
+		if (selezione)
+			document.execCommand("copy");
+	}
+	return true;
+}
 terminale.attachCustomKeyEventHandler((e) =>
-	!((e.ctrlKey || e.metaKey) && !e.altKey && e.key.toLowerCase() === "v"));
+	!((e.ctrlKey || e.metaKey) && !e.altKey && e.key.toLowerCase() === "v") &&
+	!copia(e));
+terminale.element.addEventListener("copy",
+	() => setTimeout(() => terminale.clearSelection()));
 
 const riga = document.getElementById("stato");
 const bottone = document.getElementById("ancora");
