@@ -48,8 +48,11 @@ function eseguibile(nome) {
 	throw new Error(`${nome} is not on PATH`);
 }
 
-// With { scuro: true }, the browser takes the system to be set to dark.
-export async function apriBrowser(nome, { scuro = false } = {}) {
+// With { scuro: true }, the browser takes the system to be set to dark;
+// with { senzaScript: true }, JavaScript is turned off in it, as a school
+// may turn it off (Chromium and Firefox only).
+export async function apriBrowser(nome, { scuro = false, senzaScript = false }
+	= {}) {
 	if (nome === "webkit")
 		return { nome, ...await apriWebKit({ eseguibile: eseguibile("webkit"),
 			driver: eseguibile("webkitdriver"), scuro }) };
@@ -58,8 +61,11 @@ export async function apriBrowser(nome, { scuro = false } = {}) {
 		userDataDir: profilo };
 	if (nome === "firefox") {
 		opzioni.browser = "firefox";
+		opzioni.extraPrefsFirefox = {};
 		if (scuro)
-			opzioni.extraPrefsFirefox = { "ui.systemUsesDarkTheme": 1 };
+			opzioni.extraPrefsFirefox["ui.systemUsesDarkTheme"] = 1;
+		if (senzaScript)
+			opzioni.extraPrefsFirefox["javascript.enabled"] = false;
 	} else {
 		// No background traffic: this machine may have no network.
 		opzioni.args = ["--disable-gpu", "--no-first-run",
@@ -70,6 +76,8 @@ export async function apriBrowser(nome, { scuro = false } = {}) {
 			opzioni.args.push("--no-sandbox");
 		if (scuro)
 			opzioni.args.push("--force-dark-mode");
+		if (senzaScript)
+			opzioni.args.push("--blink-settings=scriptEnabled=false");
 	}
 	const browser = await puppeteer.launch(opzioni);
 	return {
@@ -83,20 +91,26 @@ export async function apriBrowser(nome, { scuro = false } = {}) {
 }
 
 // The page, copied alone into an empty folder and opened from there, in a
-// browser that apriBrowser opened.
+// browser that apriBrowser opened, once its terminal is there.
 // With { http: true }, a plain static server on this machine serves it
-// instead, with no header beyond its type, as any web host would.
+// instead, with no header beyond its type, as any web host would, or with
+// the headers that intestazioni adds, and the page as trasforma changes
+// it.  prima() runs in the page before its own scripts (Chromium and
+// Firefox only).  With { terminale: false }, the page is given only until
+// it has loaded.
 export async function apriPagina({ browser, nome }, html,
-	{ http = false } = {}) {
+	{ http = false, intestazioni = {}, trasforma = (t) => t, prima,
+		terminale = true } = {}) {
 	const dir = mkdtempSync(join(tmpdir(), "ricerca-pagina-"));
 	copyFileSync(html, join(dir, "ricerca.html"));
 	let indirizzo = pathToFileURL(join(dir, "ricerca.html")).href;
 	let server;
 	if (http) {
-		const testo = readFileSync(html);
+		const testo = trasforma(readFileSync(html, "utf8"));
 		server = createServer((domanda, risposta) => {
 			if (domanda.url === "/ricerca.html") {
-				risposta.writeHead(200, { "Content-Type": "text/html" });
+				risposta.writeHead(200, { "Content-Type": "text/html",
+					...intestazioni });
 				risposta.end(testo);
 			} else {
 				risposta.writeHead(404);
@@ -118,8 +132,11 @@ export async function apriPagina({ browser, nome }, html,
 		if (r.url() !== indirizzo && !r.url().startsWith("data:"))
 			richieste.push(r.url());
 	});
+	if (prima)
+		await pagina.evaluateOnNewDocument(prima);
 	await pagina.goto(indirizzo);
-	await pagina.waitForSelector(".xterm-rows");
+	if (terminale)
+		await pagina.waitForSelector(".xterm-rows");
 	const controllo = async (lettera) => {
 		await pagina.keyboard.down("Control");
 		await pagina.keyboard.press(`Key${lettera}`);

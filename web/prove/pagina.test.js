@@ -56,6 +56,12 @@ const casi = [
 	{ nome: "Ctrl-C", passi: ["12", { tasto: "C-c" }], stato: 130 },
 	{ nome: "a pasted dialogue",
 		passi: [{ incolla: "4\n5\n6\n7\n8\n7\n" }], stato: 0 },
+	// Keys that reach the terminal together, as a paste or as keys typed
+	// ahead of the screen do: the arrows' sequences among them change
+	// nothing, where Linux would echo them.
+	{ nome: "a paste with arrow keys' sequences in it",
+		passi: [{ incolla: "3 1\x1b[D0 20\x1b[A 30\x1bOB 20\n",
+			inTmux: "3 10 20 30 20\n" }], stato: 0 },
 	{ nome: "typed before the program asks",
 		passi: [{ incolla: "2\n1\n" }, "2", E, "2", E], stato: 0 },
 	{ nome: "Backspace and Ctrl-U across a wrapped row",
@@ -373,6 +379,231 @@ describe(`the page in ${nome}`, () => {
 				assert.ok(picco < 128 * 1048576);
 				assert.ok(dopo < 64 * 1048576);
 			}
+		} finally {
+			await p.chiudi();
+		}
+	});
+
+	// Where the page cannot run, it says why and what to do in place of the
+	// terminal, and there is no empty terminal; where it runs, the message
+	// never shows, in no frame from the first on.  Each way is one that a
+	// student meets: JavaScript turned off, an engine without WebAssembly
+	// or without an API that the page needs, a web host whose policy
+	// forbids WebAssembly, and a script that the engine cannot parse, as an
+	// old one cannot parse today's.
+	const nonParte = [
+		{ nome: "JavaScript turned off", senzaScript: true,
+			motivo: /JavaScript è disattivato o non è permesso/ },
+		{ nome: "no WebAssembly", prima: () => delete window.WebAssembly,
+			motivo: /non ha WebAssembly/ },
+		{ nome: "an API that the page needs missing",
+			prima: () => delete window.ResizeObserver,
+			motivo: /troppo vecchio per la pagina: non ha ResizeObserver/ },
+		{ nome: "a host whose policy forbids WebAssembly", http: true,
+			intestazioni: { "Content-Security-Policy": "script-src 'unsafe-inline'" },
+			motivo: /non le permette di usare WebAssembly/ },
+		{ nome: "a script that the engine cannot parse", http: true,
+			trasforma: (t) => t.replace('<script type="module">',
+				'<script type="module">\n@@'),
+			motivo: /non si è avviata per un errore \(.*SyntaxError/ },
+	];
+	const senzaAgganci = nome === "webkit" &&
+		"WebDriver can neither turn JavaScript off nor run a script first";
+	// What shows: each part of the page, as displayed or not, and the
+	// message's reason.
+	const vista = (p) => p.pagina.evaluate(() => {
+		const mostrato = (id) =>
+			document.getElementById(id).getClientRects().length > 0;
+		return { avviso: mostrato("avviso"), terminale: mostrato("terminale"),
+			istruzioni: mostrato("istruzioni"), stato: mostrato("stato"),
+			motivo: document.getElementById("motivo").textContent
+				.replace(/\s+/g, " ") };
+	});
+	for (const caso of nonParte) {
+		it(`where it cannot run: ${caso.nome}`, {
+			skip: (caso.senzaScript || caso.prima) && senzaAgganci,
+		}, async () => {
+			const altro = caso.senzaScript ?
+				await apriBrowser(nome, { senzaScript: true }) : b;
+			const p = await apriPagina(altro, html, { ...caso, terminale: false });
+			try {
+				let v;
+				for (const fine = Date.now() + 10000; Date.now() < fine;) {
+					v = await vista(p);
+					if (caso.motivo.test(v.motivo))
+						break;
+					await aspetta(50);
+				}
+				assert.match(v.motivo, caso.motivo);
+				assert.deepEqual([v.avviso, v.terminale, v.istruzioni, v.stato],
+					[true, false, false, false]);
+				assert.deepEqual(p.richieste, []);
+			} finally {
+				await p.chiudi();
+				if (altro !== b)
+					await altro.chiudi();
+			}
+		});
+	}
+
+	it("where it runs, the message never shows", async () => {
+		// Before each frame is drawn, from the first, and as the page
+		// loads: whether the message would be on it.
+		const guarda = () => {
+			window.avvisoVisto = false;
+			const visto = () => {
+				const a = document.getElementById("avviso");
+				if (a && a.getClientRects().length > 0)
+					window.avvisoVisto = true;
+			};
+			const ogniQuadro = () => {
+				visto();
+				requestAnimationFrame(ogniQuadro);
+			};
+			requestAnimationFrame(ogniQuadro);
+			document.addEventListener("readystatechange", visto);
+		};
+		const p = await apriPagina(b, html,
+			{ prima: nome === "webkit" ? undefined : guarda });
+		try {
+			await p.atteso(["Dimensione dell'array:"]);
+			const v = await vista(p);
+			assert.deepEqual([v.avviso, v.terminale, v.istruzioni, v.stato],
+				[false, true, true, true]);
+			if (nome !== "webkit")
+				assert.equal(await p.pagina.evaluate(() => window.avvisoVisto),
+					false);
+			assert.deepEqual(p.errori, []);
+		} finally {
+			await p.chiudi();
+		}
+	});
+
+	// A selection made with the mouse is copied as a terminal copies it,
+	// while the program runs and after it has ended, and the program gets
+	// nothing of the keys that copy; Ctrl-C with nothing selected still
+	// interrupts.  The clipboard is read as a person reads it: pasted into
+	// a text field.
+	it("copies a selection with Ctrl-C, Ctrl-Shift-C and Cmd-C", {
+		skip: nome === "webkit" && "this WebDriver client has no mouse",
+	}, async () => {
+		const p = await apriPagina(b, html);
+		const pg = p.pagina;
+		// From the first column to the last of a row, by a mouse drag.
+		const seleziona = async (riga, colonne) => {
+			const { x, y, w, h } = await pg.$eval(".xterm-screen", (e) => {
+				const r = e.getBoundingClientRect();
+				return { x: r.x, y: r.y, w: r.width, h: r.height };
+			});
+			const cols = Number(await pg.$eval("#terminale",
+				(t) => t.dataset.colonne));
+			const cella = w / cols, alta = h / 24;
+			const altezza = y + (riga + 0.5) * alta;
+			await pg.mouse.move(x + 1, altezza);
+			await pg.mouse.down();
+			await pg.mouse.move(x + (colonne - 0.5) * cella, altezza,
+				{ steps: 5 });
+			await pg.mouse.move(x + colonne * cella - 1, altezza);
+			await pg.mouse.up();
+		};
+		const premi = async (...tasti) => {
+			for (const t of tasti)
+				await pg.keyboard.down(t);
+			await pg.keyboard.press("KeyC");
+			for (const t of tasti.reverse())
+				await pg.keyboard.up(t);
+		};
+		const appunti = async () => {
+			await pg.evaluate(() => {
+				const t = document.createElement("textarea");
+				t.id = "appunti";
+				document.body.append(t);
+				t.focus();
+			});
+			await p.passo({ tasto: "C-v" });
+			let testo = "";
+			for (const fine = Date.now() + 5000; !testo && Date.now() < fine;) {
+				await aspetta(50);
+				testo = await pg.$eval("#appunti", (t) => t.value);
+			}
+			await pg.evaluate(() => {
+				document.getElementById("appunti").remove();
+				document.querySelector(".xterm-helper-textarea").focus();
+			});
+			return testo;
+		};
+		const selezionato = () => pg.evaluate(() => getSelection().toString());
+		try {
+			await p.atteso(["Dimensione dell'array:"]);
+			for (const passo of risposte("2", "-5"))
+				await p.passo(passo);
+			const prima = ["Dimensione dell'array: 2",
+				"Carica gli elementi del vettore", "Elemento di posto 0: -5",
+				"Elemento di posto 1:"];
+			await p.atteso(prima);
+			for (const [riga, tasti] of [[0, ["Control"]],
+				[1, ["Control", "Shift"]], [2, ["Meta"]]]) {
+				await seleziona(riga, prima[riga].length);
+				await premi(...tasti);
+				assert.equal(await appunti(), prima[riga], tasti.join("-"));
+				assert.equal(await selezionato(), "", "the selection is cleared");
+				assert.match(await p.stato(), /in esecuzione/);
+			}
+			// Nothing reached the program: the dialogue goes on as before.
+			await p.atteso(prima);
+			for (const passo of risposte("7", "7"))
+				await p.passo(passo);
+			const fine = "7 si trova alla posizione 1";
+			assert.match(await p.ultima(), new RegExp(`${fine}$`));
+			assert.match(await p.stato(), /stato di uscita 0\./);
+			// Ended, the result line is copied too.
+			const righe = await p.schermo();
+			await seleziona(righe.length - 1, righe.at(-1).length);
+			await premi("Control");
+			assert.match(await appunti(), new RegExp(`${fine}$`));
+			// Run again: a copy, and a second Ctrl-C, now with nothing
+			// selected, interrupts.
+			await p.passo(E);
+			await p.atteso(["Dimensione dell'array:"]);
+			await p.passo("12");
+			await seleziona(0, "Dimensione dell'array: 12".length);
+			await premi("Control");
+			assert.equal(await appunti(), "Dimensione dell'array: 12");
+			await p.atteso(["Dimensione dell'array: 12"]);
+			await premi("Control");
+			await p.atteso(["Dimensione dell'array: 12^C"]);
+			assert.match(await p.stato(), /interrotto \(Ctrl-C\)/);
+			assert.deepEqual(p.errori, []);
+		} finally {
+			await p.chiudi();
+		}
+	});
+
+	// The terminal's colours follow the system's setting while the page is
+	// open, as a phone's do at sunset.
+	it("follows the system from light to dark and back", {
+		skip: !conCdp && "only Chromium's driver switches the system's colours",
+	}, async () => {
+		const p = await apriPagina(b, html);
+		const colori = () => p.pagina.evaluate(() => [".xterm-viewport", "body"]
+			.map((s) => getComputedStyle(document.querySelector(s))
+				.backgroundColor));
+		const schema = (value) => p.pagina.emulateMediaFeatures(
+			[{ name: "prefers-color-scheme", value }]);
+		const chiaro = "rgb(255, 255, 255)", scuro = "rgb(20, 20, 20)";
+		try {
+			await schema("light");
+			await p.atteso(["Dimensione dell'array:"]);
+			assert.deepEqual(await colori(), [chiaro, chiaro]);
+			await schema("dark");
+			await p.pagina.waitForFunction((c) => getComputedStyle(document
+				.querySelector(".xterm-viewport")).backgroundColor === c,
+			{ timeout: 5000 }, scuro);
+			assert.deepEqual(await colori(), [scuro, scuro]);
+			await schema("light");
+			await p.pagina.waitForFunction((c) => getComputedStyle(document
+				.querySelector(".xterm-viewport")).backgroundColor === c,
+			{ timeout: 5000 }, chiaro);
 		} finally {
 			await p.chiudi();
 		}

@@ -25,7 +25,8 @@ const tasti = {
 };
 
 // Plays the steps, and gives the screen after each one.  Text that the
-// page gets with no key, or composed, is typed here.
+// page gets with no key, or composed, is typed here; a paste is the one
+// that inTmux gives, if it gives one.
 export async function schermiVeri(programma, passi,
 	{ quiete = 400, colonne = 80 } = {}) {
 	const dir = mkdtempSync(join(tmpdir(), "ricerca-tmux-"));
@@ -68,7 +69,7 @@ export async function schermiVeri(programma, passi,
 				// in, the program sees it as one whole, as it does when
 				// the paste arrives at once.
 				const f = join(dir, "incolla");
-				writeFileSync(f, passo.incolla);
+				writeFileSync(f, passo.inTmux ?? passo.incolla);
 				const shell = tmux("display-message", "-p", "-t", "s",
 					"#{pane_pid}").trim();
 				const programmi = readFileSync(
