@@ -75,6 +75,10 @@ if(BUILD_TESTING)
 	if(NOT RICERCA_WEBKITDRIVER OR NOT RICERCA_XVFB_RUN)
 		set(RICERCA_WEBKIT RICERCA_WEBKIT-NOTFOUND)
 	endif()
+	# The page as assembled, against the browsers it supports.
+	add_test(NAME pagina_browser_supportati
+		COMMAND ${RICERCA_NODE} ${web}/prove/browser-supportati.js
+			${CMAKE_CURRENT_BINARY_DIR}/ricerca.html)
 	set(nome_chromium chromium)
 	set(nome_firefox firefox)
 	set(nome_webkit "webkit (webkit2gtk-driver and xvfb)")

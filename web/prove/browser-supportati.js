@@ -1,0 +1,73 @@
+// Checks the page as it is assembled, its terminal included, against the
+// browsers that package.json declares in its browserslist: its syntax
+// (eslint-plugin-escompat) and the APIs that it calls (eslint-plugin-compat,
+// from MDN's data).  The check of the browser, which must run where
+// nothing else does, must also parse as ECMAScript 5.
+//
+//   node web/prove/browser-supportati.js PAGE.html
+//
+// It exits with 1, naming each use that one of those browsers lacks.
+
+import { readFileSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+import { ESLint } from "eslint";
+import compat from "eslint-plugin-compat";
+import escompat from "eslint-plugin-escompat";
+import browserslist from "browserslist";
+
+// The browsers' data is the one that package-lock.json pins, old or not.
+process.env.BROWSERSLIST_IGNORE_OLD_DATA = "1";
+const web = join(dirname(fileURLToPath(import.meta.url)), "..");
+const [html] = process.argv.slice(2);
+const pagina = readFileSync(html, "utf8");
+
+// The page's scripts, in their order: the check of the browser, the
+// terminal and the page's modules.  The program is data, not a script.
+// Inside a script, "</script" is always written "<\/script".
+const script = [...pagina.matchAll(/<script([^>]*)>([\s\S]*?)<\/script>/g)]
+	.filter(([, attributi]) => !/octet-stream/.test(attributi))
+	.map(([, , testo]) => testo);
+if (script.length !== 3)
+	throw new Error(`${html}: ${script.length} scripts, where the page has 3`);
+const nomi = ["requisiti.js", "xterm.js", "moduli.js"];
+
+const eslint = new ESLint({
+	cwd: web,
+	overrideConfigFile: true,
+	overrideConfig: [
+		{ languageOptions: { ecmaVersion: "latest", sourceType: "script" } },
+		{ files: ["moduli.js"], languageOptions: { sourceType: "module" } },
+		compat.configs["flat/recommended"],
+		escompat.configs["flat/recommended"],
+		{ settings: { lintAllEsApis: true } },
+		{ files: ["requisiti.js"], languageOptions: { ecmaVersion: 5 } },
+		// xterm.js uses these only where the browser has them: it measures
+		// text in a canvas of the page where there is no OffscreenCanvas,
+		// and runs idle work from a timer where there is no
+		// requestIdleCallback.
+		{ files: ["xterm.js"],
+			settings: { polyfills: ["OffscreenCanvas", "requestIdleCallback"] } },
+	],
+});
+
+let problemi = 0;
+for (const [i, testo] of script.entries()) {
+	const [esito] = await eslint.lintText(testo,
+		{ filePath: join(web, nomi[i]) });
+	for (const m of esito.messages) {
+		problemi++;
+		const dove = `${nomi[i]}:${m.line}:${m.column}`;
+		const riga = testo.split("\n")[m.line - 1] ?? "";
+		console.log(`${dove}: ${m.message}`);
+		console.log(`  ${riga.slice(Math.max(0, m.column - 40), m.column + 40)}`);
+	}
+}
+const browser = browserslist(undefined, { path: web });
+if (problemi > 0) {
+	console.log(`${html}: ${problemi} uses that the declared browsers lack`);
+	process.exit(1);
+}
+console.log(`${html}: syntax and APIs fit every declared browser ` +
+	`(${browser.length} versions: ${browserslist.loadConfig({ path: web })
+		.join(", ")})`);
