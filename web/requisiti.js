@@ -33,9 +33,11 @@
 			return "Questo browser non ha WebAssembly, con cui la pagina " +
 				"esegue il programma.";
 		// The smallest module there is: a host's policy that forbids
-		// WebAssembly refuses even this.
+		// WebAssembly refuses even this, where Chromium and Firefox compile
+		// it, and where WebKit makes an instance of it.
 		try {
-			new WebAssembly.Module(new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0]));
+			new WebAssembly.Instance(new WebAssembly.Module(
+				new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0])));
 		} catch (e) {
 			return "Il sito che ospita la pagina, o il browser, non le " +
 				"permette di usare WebAssembly, con cui esegue il programma: " +
