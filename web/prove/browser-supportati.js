@@ -65,7 +65,8 @@ for (const [i, testo] of script.entries()) {
 }
 const browser = browserslist(undefined, { path: web });
 if (problemi > 0) {
-	console.log(`${html}: ${problemi} uses that the declared browsers lack`);
+	console.log(`${html}: ${problemi} uses that the declared browsers lack, ` +
+		"or that do not parse as they must");
 	process.exit(1);
 }
 console.log(`${html}: syntax and APIs fit every declared browser ` +

@@ -212,9 +212,15 @@ describe(`the page in ${nome}`, () => {
 					const t = document.getElementById("terminale");
 					const colore = (s) =>
 						getComputedStyle(document.querySelector(s)).backgroundColor;
+					// How far each goes when scrolled all the way right.
+					scrollTo(1e6, 0);
+					t.scrollLeft = 1e6;
+					const pagina = scrollX, terminale = t.scrollLeft;
+					scrollTo(0, 0);
+					t.scrollLeft = 0;
 					return {
-						pagina: document.documentElement.scrollWidth - innerWidth,
-						terminale: t.scrollWidth - t.clientWidth,
+						pagina,
+						terminale,
 						colonne: Number(t.dataset.colonne),
 						sfondo: [colore("body"), colore(".xterm-viewport")],
 					};
