@@ -60,8 +60,10 @@ new ResizeObserver(adatta).observe(scatola);
 // only where nothing is selected, by Ctrl-Shift-C and by Cmd-C.  The copy
 // is the browser's own, which the terminal fills with its selection; the
 // selection is then cleared, so that a second Ctrl-C interrupts.
+const conControllo = (e, lettera) => (e.ctrlKey || e.metaKey) && !e.altKey &&
+	e.key.toLowerCase() === lettera;
 function copia(e) {
-	if (e.altKey || !(e.ctrlKey || e.metaKey) || e.key.toLowerCase() !== "c")
+	if (!conControllo(e, "c"))
 		return false;
 	const selezione = terminale.hasSelection();
 	if (!selezione && e.ctrlKey && !e.shiftKey)
@@ -74,8 +76,7 @@ function copia(e) {
 	return true;
 }
 terminale.attachCustomKeyEventHandler((e) =>
-	!((e.ctrlKey || e.metaKey) && !e.altKey && e.key.toLowerCase() === "v") &&
-	!copia(e));
+	!conControllo(e, "v") && !copia(e));
 terminale.element.addEventListener("copy",
 	() => setTimeout(() => terminale.clearSelection()));
 

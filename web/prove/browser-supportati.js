@@ -63,12 +63,12 @@ for (const [i, testo] of script.entries()) {
 		console.log(`  ${riga.slice(Math.max(0, m.column - 40), m.column + 40)}`);
 	}
 }
-const browser = browserslist(undefined, { path: web });
 if (problemi > 0) {
 	console.log(`${html}: ${problemi} uses that the declared browsers lack, ` +
 		"or that do not parse as they must");
 	process.exit(1);
 }
+const browser = browserslist(undefined, { path: web });
 console.log(`${html}: syntax and APIs fit every declared browser ` +
 	`(${browser.length} versions: ${browserslist.loadConfig({ path: web })
 		.join(", ")})`);

@@ -470,13 +470,13 @@ describe(`the page in ${nome}`, () => {
 			document.addEventListener("readystatechange", visto);
 		};
 		const p = await apriPagina(b, html,
-			{ prima: nome === "webkit" ? undefined : guarda });
+			{ prima: senzaAgganci ? undefined : guarda });
 		try {
 			await p.atteso(["Dimensione dell'array:"]);
 			const v = await vista(p);
 			assert.deepEqual([v.avviso, v.terminale, v.istruzioni, v.stato],
 				[false, true, true, true]);
-			if (nome !== "webkit")
+			if (!senzaAgganci)
 				assert.equal(await p.pagina.evaluate(() => window.avvisoVisto),
 					false);
 			assert.deepEqual(p.errori, []);
