@@ -2,7 +2,9 @@
 // as Linux has it, between the keys that a person types and a program that
 // reads lines:
 //   - typed characters are echoed, and kept in the line being edited;
-//   - Backspace erases the last character, Ctrl-U the whole line;
+//   - Backspace erases the last character, Ctrl-U the whole line; a Tab is
+//     erased back to the column where it began, counted as Linux counts
+//     it (below);
 //   - Enter hands the line to the program, with its line end;
 //   - Ctrl-D hands over what the line holds without a line end, and on an
 //     empty line is the end of the input: the read that meets it gets
@@ -24,7 +26,15 @@
 //   d.leggi(quanti)     a Uint8Array for the program, or a Promise of one
 //   d.prendi()          takes the keys that wait, once the screen has caught up
 //   d.attende           whether the program waits for its input
+//   d.uscita(testo)     what the program writes, as it goes to the screen
 //
+// Linux keeps the column that the cursor has reached on the line, counted
+// from the last line end or carriage return in all that goes to the
+// screen, program's output and echo alike, whatever the terminal's width.
+// It takes a Tab back by as many columns as the characters since the
+// previous Tab, or since where the line began on the screen, leave to the
+// next tab stop, every 8 columns; here the same count, from what uscita
+// and the echo say.
 // eco(testo) writes to the screen, and interrompi() is called on Ctrl-C.
 // While trattieni() says that the screen is behind, keys wait as they do
 // for room, so that a long paste goes only as fast as it can be shown.
@@ -45,6 +55,21 @@ const controllo = (c) => c < " " && c !== "\t";
 // Printable ASCII, a byte and a column each: most of what is typed or
 // pasted, taken a run at a time.
 const stampabile = (k) => k >= 0x20 && k < 0x7f;
+
+// The column after text written from column colonna, as Linux counts it.
+function avanza(colonna, testo) {
+	for (const c of testo) {
+		if (c === "\r" || c === "\n")
+			colonna = 0;
+		else if (c === "\t")
+			colonna = (colonna | 7) + 1;
+		else if (c === "\b")
+			colonna = Math.max(0, colonna - 1);
+		else if (!controllo(c))
+			colonna++;
+	}
+	return colonna;
+}
 
 // The last character of s, a surrogate pair being one.
 function ultimo(s) {
@@ -68,6 +93,8 @@ export class Disciplina {
 		this.riga = ""; // the line being edited
 		this.byteRiga = 0;
 		this.fuga = ""; // an escape sequence being skipped
+		this.colonna = 0; // the cursor's column, as Linux counts it
+		this.inizio = 0; // the column where the line being edited began
 		this.attesa = null; // the program's read waiting for a line
 		this.ferma = false; // set by Ctrl-C: nothing is taken any more
 	}
@@ -103,17 +130,20 @@ export class Disciplina {
 			const presi = this.occupati + this.byteRiga;
 			if (presi >= CAPIENZA - 1 && this.pronte.length > 0)
 				break;
+			let questo;
 			if (!this.fuga) {
 				if (stampabile(testo.charCodeAt(this.indice))) {
-					eco += this.stampabili(testo, presi);
+					questo = this.stampabili(testo, presi);
 				} else {
 					const c = String.fromCodePoint(testo.codePointAt(this.indice));
 					this.indice += c.length;
-					eco += this.tasto(c, presi >= CAPIENZA);
+					questo = this.tasto(c, presi >= CAPIENZA);
 				}
 			} else {
-				eco += this.tasto(testo[this.indice++], false);
+				questo = this.tasto(testo[this.indice++], false);
 			}
+			this.colonna = avanza(this.colonna, questo);
+			eco += questo;
 			if (eco.length >= PEZZO) {
 				this.eco(eco);
 				eco = "";
@@ -135,6 +165,10 @@ export class Disciplina {
 		return this.attesa !== null;
 	}
 
+	uscita(testo) {
+		this.colonna = avanza(this.colonna, testo);
+	}
+
 	// The run of printable ASCII that starts at indice, of which it takes
 	// no more than there is room for, and no more than one piece of echo:
 	// returns its echo.  A line that already holds all it can takes each
@@ -151,6 +185,8 @@ export class Disciplina {
 		const n = presa.length;
 		this.indice = fine;
 		const posto = Math.max(0, Math.min(n, CAPIENZA - presi));
+		if (this.riga.length === 0)
+			this.inizio = this.colonna;
 		this.riga += presa.slice(0, posto);
 		this.byteRiga += posto;
 		if (posto < n)
@@ -181,11 +217,15 @@ export class Disciplina {
 			return "\r\n";
 		case "\x7f":
 		case "\b":
-			return this.cancella();
+			return this.cancella(this.colonna);
 		case "\x15": {
 			let eco = "";
-			while (this.riga.length > 0)
-				eco += this.cancella();
+			let colonna = this.colonna;
+			while (this.riga.length > 0) {
+				const indietro = this.cancella(colonna);
+				colonna = avanza(colonna, indietro);
+				eco += indietro;
+			}
 			return eco;
 		}
 		case "\x04":
@@ -208,14 +248,37 @@ export class Disciplina {
 	aggiungi(c, pieno) {
 		if (pieno && this.riga.length > 0)
 			this.togli();
+		if (this.riga.length === 0)
+			this.inizio = this.colonna;
 		this.riga += c;
 		this.byteRiga += byte(c);
 	}
 
-	cancella() {
+	// Erases the last character with the cursor at colonna: returns the
+	// echo.
+	cancella(colonna) {
 		if (this.riga.length === 0)
 			return "";
-		return controllo(this.togli()) ? "\b \b\b \b" : "\b \b";
+		const c = this.togli();
+		if (c === "\t")
+			return "\b".repeat(Math.min(colonna, 8 - this.dopoTab() % 8));
+		return controllo(c) ? "\b \b\b \b" : "\b \b";
+	}
+
+	// The columns that the line takes after its last Tab, or from the
+	// column where it began on the screen if it has none.
+	dopoTab() {
+		let colonne = 0;
+		for (let i = this.riga.length - 1; i >= 0; i--) {
+			const c = this.riga[i];
+			if (c === "\t")
+				return colonne;
+			if (controllo(c))
+				colonne += 2;
+			else if (c < "\udc00" || c >= "\ue000")
+				colonne++;
+		}
+		return colonne + this.inizio;
 	}
 
 	// Takes the line's last character off it, and returns it.

@@ -154,8 +154,10 @@ function svuota() {
 // back to the start of the next line.
 const decodifica = new TextDecoder();
 function scrivi(byte) {
-	mostra(decodifica.decode(byte, { stream: true })
-		.replaceAll("\n", "\r\n"));
+	const testo = decodifica.decode(byte, { stream: true })
+		.replaceAll("\n", "\r\n");
+	disciplina?.uscita(testo);
+	mostra(testo);
 	return byte.length;
 }
 

@@ -31,6 +31,7 @@ if (!existsSync(nativo))
 const E = { tasto: "Enter" };
 const BS = { tasto: "Backspace" };
 const CU = { tasto: "C-u" };
+const TAB = { tasto: "Tab" };
 const risposte = (...r) => r.flatMap((x) => [x, E]);
 // Keys that a terminal does not hand to a program reading lines.
 const tasti = ["Escape", "ArrowLeft", "ArrowUp", "ArrowRight", "ArrowDown",
@@ -67,6 +68,18 @@ const casi = [
 	{ nome: "Backspace and Ctrl-U across a wrapped row",
 		passi: ["9".repeat(70), ...Array(12).fill(BS), CU, "1", E,
 			"4".repeat(59) + "x", BS, E, "4", E, "4", E], stato: 0 },
+	// Backspace takes a Tab back to the column where it began, counted
+	// from the prompt's end or from the Tab before, past a ^A's two
+	// columns, on a row that the line wrapped onto, and after other
+	// erasures.
+	{ nome: "Backspace after a Tab",
+		passi: ["4", TAB, BS, "77", E, "1", TAB, TAB, BS, BS, "x", E,
+			"123456789", TAB, "x", TAB, BS, BS, BS, TAB, "5", CU, TAB, BS, "6",
+			E, "6", E], stato: 0 },
+	{ nome: "Backspace after a Tab, past a control character and wrapped",
+		passi: ["1", { tasto: "C-a" }, TAB, "2", TAB, BS, BS, BS, E,
+			"7".repeat(61), TAB, "8", TAB, TAB, BS, BS, BS, TAB, BS, BS, E,
+			"9", E, "9", E], stato: 0 },
 	// Dictation, a keyboard's suggestions, handwriting: text and no key.
 	{ nome: "text that comes with no key",
 		passi: [{ senzaTasto: "2" }, E, "1", { senzaTasto: "9" }, BS,
@@ -87,6 +100,13 @@ const stretti = [
 	{ nome: "Backspace and Ctrl-U across a wrapped row",
 		passi: ["7".repeat(30), ...Array(10).fill(BS), CU, "1", E,
 			"3".repeat(45), ...Array(30).fill(BS), E, "3", E, "3", E],
+		stato: 0 },
+	// Linux counts columns along the line, not along the row: where the
+	// rows are not a multiple of 8 columns wide, a Tab on a wrapped row
+	// is taken back by what that count says.
+	{ nome: "Backspace after a Tab, on rows not a multiple of 8 wide",
+		passi: [" ", TAB, BS, "1", TAB, "3", BS, BS, E,
+			"2".repeat(20), TAB, "3", TAB, BS, BS, BS, E, "2", E, "2", E],
 		stato: 0 },
 ];
 
@@ -109,6 +129,12 @@ describe(`the page in ${nome}`, () => {
 			if (larghezza)
 				await p.pagina.setViewport({ width: larghezza, height: 740 });
 			await p.atteso(["Dimensione dell'array:"]);
+			// The terminal fits its columns to the new width once the
+			// browser has laid the page out again.
+			if (larghezza)
+				await p.pagina.waitForFunction(() => Number(document
+					.getElementById("terminale").dataset.colonne) < 60,
+				{ timeout: 5000 });
 			const colonne = Number(await p.pagina.$eval("#terminale",
 				(t) => t.dataset.colonne));
 			if (larghezza)

@@ -20,8 +20,8 @@ export function pulisci(righe) {
 }
 
 const tasti = {
-	Enter: "Enter", Backspace: "BSpace", "C-u": "C-u", "C-d": "C-d",
-	"C-c": "C-c",
+	Enter: "Enter", Backspace: "BSpace", Tab: "Tab", "C-u": "C-u",
+	"C-d": "C-d", "C-c": "C-c", "C-a": "C-a",
 };
 
 // Plays the steps, and gives the screen after each one.  Text that the
