@@ -1,6 +1,7 @@
 // The page: a terminal, the program running in it, and a status line that
 // says when the program has ended.  Enter, or the button, then runs it
-// again on a cleared terminal.
+// again on a cleared terminal.  Another button copies all that the
+// terminal holds.
 
 import { esegui } from "./ospite.js";
 import { Disciplina } from "./disciplina.js";
@@ -14,6 +15,7 @@ const scuro = {
 	selectionBackground: "#3a5a80",
 };
 const buio = matchMedia("(prefers-color-scheme: dark)");
+const forzati = matchMedia("(forced-colors: active)");
 // As many columns as the terminal's box holds, as a phone's terminal has,
 // within these bounds; it fits again when the window changes size.
 const COLONNE = 80;
@@ -22,19 +24,52 @@ const MINIME = 20;
 // wait.
 const SOGLIA = 1 << 17;
 
+// Under a contrast theme, the theme's own colours, as the browser resolves
+// them: the terminal draws them itself.
+function diSistema() {
+	const prova = document.createElement("span");
+	prova.style.forcedColorAdjust = "none";
+	document.body.append(prova);
+	const colore = (nome) => {
+		prova.style.color = nome;
+		return getComputedStyle(prova).color;
+	};
+	const tema = {
+		background: colore("Canvas"), foreground: colore("CanvasText"),
+		cursor: colore("CanvasText"), cursorAccent: colore("Canvas"),
+		selectionBackground: colore("Highlight"),
+		selectionInactiveBackground: colore("Highlight"),
+		selectionForeground: colore("HighlightText"),
+	};
+	prova.remove();
+	return tema;
+}
+function tema() {
+	if (forzati.matches)
+		return diSistema();
+	return buio.matches ? scuro : chiaro;
+}
+
 const terminale = new Terminal({
 	cols: COLONNE,
 	rows: 24,
 	screenReaderMode: true,
-	theme: buio.matches ? scuro : chiaro,
+	theme: tema(),
 	fontFamily: "ui-monospace, Menlo, Consolas, 'DejaVu Sans Mono', monospace",
 	fontSize: 15,
 });
-buio.addEventListener("change", () => {
-	terminale.options.theme = buio.matches ? scuro : chiaro;
-});
+for (const m of [buio, forzati])
+	m.addEventListener("change", () => {
+		terminale.options.theme = tema();
+	});
 const scatola = document.getElementById("terminale");
 terminale.open(scatola);
+// The field that takes the keys is named in the page's language, and the
+// instructions are its description, which a screen reader says when the
+// focus enters it.
+const campo = terminale.textarea;
+campo.setAttribute("aria-label", "Terminale");
+campo.setAttribute("aria-describedby", "istruzioni");
 // From here on, an error is told in the status line under the terminal,
 // no longer in place of it.
 document.documentElement.classList.add("avviata");
@@ -75,13 +110,16 @@ function copia(e) {
 	}
 	return true;
 }
+// Once the program has ended, Tab and Shift-Tab leave the terminal for the
+// buttons, as on any page; while it runs, a Tab is typed.
 terminale.attachCustomKeyEventHandler((e) =>
-	!conControllo(e, "v") && !copia(e));
+	!conControllo(e, "v") && !copia(e) && !(e.key === "Tab" && !disciplina));
 terminale.element.addEventListener("copy",
 	() => setTimeout(() => terminale.clearSelection()));
 
 const riga = document.getElementById("stato");
 const bottone = document.getElementById("ancora");
+const bottoneCopia = document.getElementById("copia");
 const dati = document.getElementById("programma").textContent;
 const modulo = WebAssembly.compile(
 	Uint8Array.from(atob(dati), (c) => c.charCodeAt(0)));
@@ -95,6 +133,7 @@ function ricevi(testo) {
 }
 terminale.onData(ricevi);
 bottone.addEventListener("click", avvia);
+bottoneCopia.addEventListener("click", copiaTutto);
 
 // Text can come with no key at all: dictation, a keyboard's suggestions,
 // handwriting and some on-screen keyboards send it as an input event
@@ -103,7 +142,6 @@ bottone.addEventListener("click", avvia);
 // the keyCode 229 by which Android reports a virtual keyboard's, come with
 // their input event in the same task, and reach the terminal through
 // xterm.js: those are not typed twice.
-const campo = terminale.textarea;
 let conTasto = false;
 campo.addEventListener("keydown", () => {
 	conTasto = true;
@@ -161,14 +199,88 @@ function scrivi(byte) {
 	return byte.length;
 }
 
-// The button takes the focus, so that Enter or Space runs the program again
-// for one who uses the keyboard alone; Enter in the terminal does too.
+// What the status line says of the program, which a copy adds to.
+let detto = "";
+function dici(testo) {
+	detto = testo;
+	riga.textContent = testo;
+}
+
+// The focus stays where it is, in the terminal as a rule, where Enter runs
+// the program again: a screen reader then says the result as it comes,
+// and nothing of the page's goes before it.
 function finito(testo) {
 	svuota();
 	disciplina = null;
-	riga.textContent = testo;
+	dici(testo);
 	bottone.hidden = false;
-	bottone.focus();
+}
+
+// All that the terminal holds, scrollback included, as the lines that the
+// program and the student wrote: a row that a long line wrapped onto is
+// joined to the row before it, whose blanks at its end are the line's
+// own; a line keeps none at its end, and the empty rows under the last
+// line are none.
+function testo() {
+	const schermo = terminale.buffer.active;
+	const righe = [];
+	for (let i = 0; i < schermo.length; i++) {
+		const r = schermo.getLine(i);
+		const t = r.translateToString();
+		if (r.isWrapped && righe.length > 0)
+			righe[righe.length - 1] += t;
+		else
+			righe.push(t);
+	}
+	const linee = righe.map((r) => r.replace(/ +$/, ""));
+	while (linee.length > 0 && linee[linee.length - 1] === "")
+		linee.pop();
+	return linee.map((l) => l + "\n").join("");
+}
+
+// The clipboard's API is there only in a secure context: over plain http,
+// as on many a school's site, the browser's copy command does it, on a
+// hidden text selected whole.  The keys go on to the terminal.
+async function copiaTutto() {
+	const t = testo();
+	let fatto = false;
+	if (navigator.clipboard?.writeText) {
+		try {
+			await navigator.clipboard.writeText(t);
+			fatto = true;
+		} catch {
+			// refused: the copy command may still do it
+		}
+	}
+	if (!fatto)
+		fatto = copiaNascosto(t);
+	terminale.focus();
+	const n = t.split("\n").length - 1;
+	riga.textContent = (fatto
+		? `Testo del terminale copiato: ${n} ${n === 1 ? "riga" : "righe"}.`
+		: "Il browser non ha permesso di copiare il testo.") + " " + detto;
+}
+
+function copiaNascosto(t) {
+	const nascosto = document.createElement("textarea");
+	nascosto.value = t;
+	// Read-only, so that a phone shows no keyboard for it.
+	nascosto.readOnly = true;
+	nascosto.setAttribute("aria-hidden", "true");
+	nascosto.style.cssText = "position: fixed; top: 0; left: -10000px; " +
+		"opacity: 0";
+	document.body.append(nascosto);
+	nascosto.focus({ preventScroll: true });
+	nascosto.select();
+	nascosto.setSelectionRange(0, t.length);
+	let fatto = false;
+	try {
+		fatto = document.execCommand("copy");
+	} catch {
+		// not allowed here
+	}
+	nascosto.remove();
+	return fatto;
 }
 
 // A read that Ctrl-C interrupts never ends: the program is left where it
@@ -178,8 +290,11 @@ async function avvia() {
 	// Backspace at the start of a row that a long line wrapped onto goes
 	// back to the end of the row above, as on a real terminal.
 	terminale.write("\x1b[?45h");
+	// The focus goes to the terminal before the button that may hold it
+	// is hidden: a screen reader then follows it there, ready for keys.
+	terminale.focus();
 	bottone.hidden = true;
-	riga.textContent = "Il programma è in esecuzione.";
+	dici("Il programma è in esecuzione.");
 	const questa = new Disciplina({
 		eco: (testo) => questa.attende ? schermo(testo) : mostra(testo),
 		interrompi: () => {
@@ -189,7 +304,6 @@ async function avvia() {
 		trattieni: () => inCoda > SOGLIA,
 	});
 	disciplina = questa;
-	terminale.focus();
 	const stato = await esegui(await modulo, {
 		leggi: (quanti) => {
 			const letti = questa.leggi(quanti);

@@ -50,9 +50,10 @@ function eseguibile(nome) {
 
 // With { scuro: true }, the browser takes the system to be set to dark;
 // with { senzaScript: true }, JavaScript is turned off in it, as a school
-// may turn it off (Chromium and Firefox only).
-export async function apriBrowser(nome, { scuro = false, senzaScript = false }
-	= {}) {
+// may turn it off; argomenti are more of Chromium's arguments, preferenze
+// more of Firefox's preferences (Chromium and Firefox only).
+export async function apriBrowser(nome, { scuro = false, senzaScript = false,
+	argomenti = [], preferenze = {} } = {}) {
 	if (nome === "webkit")
 		return { nome, ...await apriWebKit({ eseguibile: eseguibile("webkit"),
 			driver: eseguibile("webkitdriver"), scuro }) };
@@ -61,7 +62,7 @@ export async function apriBrowser(nome, { scuro = false, senzaScript = false }
 		userDataDir: profilo };
 	if (nome === "firefox") {
 		opzioni.browser = "firefox";
-		opzioni.extraPrefsFirefox = {};
+		opzioni.extraPrefsFirefox = { ...preferenze };
 		if (scuro)
 			opzioni.extraPrefsFirefox["ui.systemUsesDarkTheme"] = 1;
 		if (senzaScript)
@@ -78,6 +79,7 @@ export async function apriBrowser(nome, { scuro = false, senzaScript = false }
 			opzioni.args.push("--force-dark-mode");
 		if (senzaScript)
 			opzioni.args.push("--blink-settings=scriptEnabled=false");
+		opzioni.args.push(...argomenti);
 	}
 	const browser = await puppeteer.launch(opzioni);
 	return {
@@ -95,12 +97,13 @@ export async function apriBrowser(nome, { scuro = false, senzaScript = false }
 // With { http: true }, a plain static server on this machine serves it
 // instead, with no header beyond its type, as any web host would, or with
 // the headers that intestazioni adds, and the page as trasforma changes
-// it.  prima() runs in the page before its own scripts (Chromium and
+// it, at an address with the host name host, which the browser must be
+// sent to this machine for.  prima() runs in the page before its own scripts (Chromium and
 // Firefox only).  With { terminale: false }, the page is given only until
 // it has loaded.
 export async function apriPagina({ browser, nome }, html,
 	{ http = false, intestazioni = {}, trasforma = (t) => t, prima,
-		terminale = true } = {}) {
+		terminale = true, host = "127.0.0.1" } = {}) {
 	const dir = mkdtempSync(join(tmpdir(), "ricerca-pagina-"));
 	copyFileSync(html, join(dir, "ricerca.html"));
 	let indirizzo = pathToFileURL(join(dir, "ricerca.html")).href;
@@ -118,7 +121,7 @@ export async function apriPagina({ browser, nome }, html,
 			}
 		});
 		await new Promise((fatto) => server.listen(0, "127.0.0.1", fatto));
-		indirizzo = `http://127.0.0.1:${server.address().port}/ricerca.html`;
+		indirizzo = `http://${host}:${server.address().port}/ricerca.html`;
 	}
 	const pagina = await browser.newPage();
 	let sessione;

@@ -112,6 +112,29 @@ const stretti = [
 
 const conCdp = nome === "chromium";
 
+// What the clipboard holds, read as a person reads it: pasted into a text
+// field, after which the focus goes back to the terminal.
+async function leggiAppunti(p) {
+	const pg = p.pagina;
+	await pg.evaluate(() => {
+		const t = document.createElement("textarea");
+		t.id = "appunti";
+		document.body.append(t);
+		t.focus();
+	});
+	await p.passo({ tasto: "C-v" });
+	let testo = "";
+	for (const fine = Date.now() + 5000; !testo && Date.now() < fine;) {
+		await aspetta(50);
+		testo = await pg.$eval("#appunti", (t) => t.value);
+	}
+	await pg.evaluate(() => {
+		document.getElementById("appunti").remove();
+		document.querySelector(".xterm-helper-textarea").focus();
+	});
+	return testo;
+}
+
 describe(`the page in ${nome}`, () => {
 	let b;
 	before(async () => {
@@ -162,12 +185,16 @@ describe(`the page in ${nome}`, () => {
 	for (const caso of stretti)
 		it(`on a phone: ${caso.nome}`, () => gioca(caso, 360));
 
+	// The focus stays in the terminal when the program ends, and Enter there
+	// runs it again; Tab then leaves it for the buttons, as on any page.
 	it("runs again on a cleared terminal, by Enter or the button", async () => {
 		const p = await apriPagina(b, html);
 		const attivo = () => p.pagina.evaluate(
 			() => document.activeElement.className ||
 				document.activeElement.id);
 		const nascosto = () => p.pagina.$eval("#ancora", (e) => e.hidden);
+		const fine = () => p.pagina.waitForFunction(() => document
+			.getElementById("stato").textContent.includes("uscita"));
 		const primo = ["Dimensione dell'array:"];
 		try {
 			assert.equal(await nascosto(), true);
@@ -179,29 +206,43 @@ describe(`the page in ${nome}`, () => {
 				"Elemento di posto 0: Numero da cercare 5 si trova alla " +
 				"posizione 0"]);
 			assert.match(await p.stato(), /stato di uscita 0\./);
-			// The button has the focus: Enter presses it.
-			assert.equal(await attivo(), "ancora");
+			assert.equal(await nascosto(), false);
+			assert.equal(await attivo(), "xterm-helper-textarea");
+			// Enter in the terminal.
 			await p.passo(E);
 			await p.atteso(primo);
 			assert.match(await p.stato(), /in esecuzione/);
 			assert.equal(await nascosto(), true);
 			assert.equal(await attivo(), "xterm-helper-textarea");
-			// And Space.
+			// While it runs, Tab is typed; ended, it goes on to the
+			// buttons, and Enter or Space on the second runs it again.
+			await p.passo(TAB);
 			await p.passo({ tasto: "C-d" });
-			await p.pagina.waitForFunction(
-				() => document.activeElement.id === "ancora");
+			await p.passo({ tasto: "C-d" });
+			await fine();
 			assert.match(await p.stato(), /stato di uscita 1\./);
-			await p.passo({ tasto: " " });
-			await p.atteso(primo);
-			assert.equal(await nascosto(), true);
-			// Enter in the terminal, once the program has ended.
-			await p.passo({ tasto: "C-d" });
-			await p.pagina.waitForFunction(
-				() => document.activeElement.id === "ancora");
-			await p.pagina.click(".xterm-screen");
+			await p.passo(TAB);
+			assert.equal(await attivo(), "copia");
+			await p.passo(TAB);
+			assert.equal(await attivo(), "ancora");
 			await p.passo(E);
 			await p.atteso(primo);
+			assert.equal(await nascosto(), true);
+			assert.equal(await attivo(), "xterm-helper-textarea");
+			await p.passo({ tasto: "C-d" });
+			await fine();
+			await p.passo(TAB);
+			await p.passo(TAB);
+			await p.passo({ tasto: " " });
+			await p.atteso(primo);
+			assert.equal(await attivo(), "xterm-helper-textarea");
+			// And a click on it.
+			await p.passo({ tasto: "C-d" });
+			await fine();
+			await p.pagina.click("#ancora");
+			await p.atteso(primo);
 			assert.match(await p.stato(), /in esecuzione/);
+			assert.equal(await attivo(), "xterm-helper-textarea");
 			assert.deepEqual(p.errori, []);
 			assert.deepEqual(p.richieste, []);
 		} finally {
@@ -545,25 +586,7 @@ describe(`the page in ${nome}`, () => {
 			for (const t of tasti.reverse())
 				await pg.keyboard.up(t);
 		};
-		const appunti = async () => {
-			await pg.evaluate(() => {
-				const t = document.createElement("textarea");
-				t.id = "appunti";
-				document.body.append(t);
-				t.focus();
-			});
-			await p.passo({ tasto: "C-v" });
-			let testo = "";
-			for (const fine = Date.now() + 5000; !testo && Date.now() < fine;) {
-				await aspetta(50);
-				testo = await pg.$eval("#appunti", (t) => t.value);
-			}
-			await pg.evaluate(() => {
-				document.getElementById("appunti").remove();
-				document.querySelector(".xterm-helper-textarea").focus();
-			});
-			return testo;
-		};
+		const appunti = () => leggiAppunti(p);
 		const selezionato = () => pg.evaluate(() => getSelection().toString());
 		try {
 			await p.atteso(["Dimensione dell'array:"]);
@@ -610,6 +633,94 @@ describe(`the page in ${nome}`, () => {
 			await p.chiudi();
 		}
 	});
+
+	// The button puts all that the terminal holds on the clipboard as the
+	// dialogue's lines, a wrapped line joined again, while the program runs,
+	// whose keys then go on to it, and after it has ended: with a click,
+	// with a tap at a phone's width, and on a page that is not a secure
+	// context, where the clipboard's API is missing.  The page named
+	// scuola.example is served by this machine, and a plain http address
+	// that is not the loopback's is not a secure context.
+	const insicura = { chromium: { argomenti: [
+		"--host-resolver-rules=MAP scuola.example 127.0.0.1"] },
+	firefox: { preferenze: { "network.dns.forceResolve": "127.0.0.1",
+		"network.proxy.type": 0 } } }[nome];
+	const copiature = [
+		{ nome: "with a click" },
+		{ nome: "with a tap on a phone", tocco: true,
+			skip: !conCdp && "only Chromium's driver taps" },
+		{ nome: "on a page that is not a secure context", insicura: true,
+			skip: !insicura && "this browser cannot be sent to another host" },
+	];
+	for (const caso of copiature) {
+		it(`copies the whole dialogue by its button, ${caso.nome}`, {
+			skip: caso.skip,
+		}, async () => {
+			const altro = caso.insicura ? await apriBrowser(nome, insicura) : b;
+			const p = await apriPagina(altro, html, caso.insicura ?
+				{ http: true, host: "scuola.example" } : {});
+			const pg = p.pagina;
+			const copia = async () => {
+				if (caso.tocco) {
+					const r = await pg.$eval("#copia", (e) => {
+						e.scrollIntoView({ block: "center" });
+						const q = e.getBoundingClientRect();
+						return { x: q.x + q.width / 2, y: q.y + q.height / 2 };
+					});
+					await pg.touchscreen.tap(r.x, r.y);
+				} else {
+					await pg.click("#copia");
+				}
+				// Copied, and the focus back in the terminal.
+				await pg.waitForFunction(() => document.getElementById("stato")
+					.textContent.startsWith("Testo del terminale copiato") &&
+					document.activeElement.className === "xterm-helper-textarea",
+				{ timeout: 5000 }).catch(async (e) => {
+					throw new Error(`${e.message}: ${await p.stato()}`);
+				});
+			};
+			try {
+				if (caso.tocco)
+					await pg.setViewport({ width: 360, height: 740, hasTouch: true,
+						isMobile: true });
+				await p.atteso(["Dimensione dell'array:"]);
+				if (caso.insicura)
+					assert.equal(await pg.evaluate(() =>
+						isSecureContext || navigator.clipboard !== undefined), false);
+				const lunga = "x".repeat(100);
+				for (const passo of risposte(lunga, "2", "4"))
+					await p.passo(passo);
+				const primi = ["Dimensione dell'array: " + lunga,
+					"Dimensione dell'array: 2", "Carica gli elementi del vettore",
+					"Elemento di posto 0: 4", "Elemento di posto 1:"];
+				await p.atteso(primi, 20000, (righe) => righe.slice(-4));
+				await copia();
+				assert.match(await p.stato(), /in esecuzione/);
+				assert.equal(await leggiAppunti(p), primi.join("\n") + "\n");
+				// The keys go on to the program, with no click in between.
+				await pg.evaluate(() => document.getElementById("copia").focus());
+				await copia();
+				for (const passo of risposte("-7", "-7"))
+					await p.passo(passo);
+				await p.atteso(["-7 si trova alla posizione 1"], 20000,
+					(righe) => righe.slice(-1));
+				await pg.waitForFunction(() => document.getElementById("stato")
+					.textContent.includes("uscita"));
+				await copia();
+				assert.match(await p.stato(),
+					/copiato: 7 righe\. Il programma è terminato: stato di uscita 0\./);
+				assert.equal(await leggiAppunti(p), [...primi.slice(0, -1),
+					"Elemento di posto 1: -7", "Numero da cercare -7",
+					"-7 si trova alla posizione 1"].join("\n") + "\n");
+				assert.deepEqual(p.errori, []);
+				assert.deepEqual(p.richieste, []);
+			} finally {
+				await p.chiudi();
+				if (altro !== b)
+					await altro.chiudi();
+			}
+		});
+	}
 
 	// The terminal's colours follow the system's setting while the page is
 	// open, as a phone's do at sunset.
