@@ -37,10 +37,14 @@ function diSistema() {
 	const tema = {
 		background: colore("Canvas"), foreground: colore("CanvasText"),
 		cursor: colore("CanvasText"), cursorAccent: colore("Canvas"),
-		selectionBackground: colore("Highlight"),
-		selectionInactiveBackground: colore("Highlight"),
 		selectionForeground: colore("HighlightText"),
 	};
+	// xterm.js lays an opaque selection colour over the background at 30%,
+	// which under a contrast theme could hardly be seen; one all but opaque
+	// it lays as it is.
+	const [r, g, b] = colore("Highlight").match(/\d+/g);
+	tema.selectionBackground = `rgba(${r}, ${g}, ${b}, 0.99)`;
+	tema.selectionInactiveBackground = tema.selectionBackground;
 	prova.remove();
 	return tema;
 }

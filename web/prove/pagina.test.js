@@ -15,6 +15,7 @@ import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { existsSync } from "node:fs";
 import { apriBrowser, apriPagina } from "./browser.js";
+import { leggiPng } from "./png.js";
 import { schermiVeri } from "./terminale-vero.js";
 
 const aspetta = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -111,6 +112,25 @@ const stretti = [
 ];
 
 const conCdp = nome === "chromium";
+
+// From the first column of row da to column colonne of row a, by a mouse
+// drag.
+async function selezionaRighe(pg, da, a, colonne) {
+	const { x, y, w, h } = await pg.$eval(".xterm-screen", (e) => {
+		const r = e.getBoundingClientRect();
+		return { x: r.x, y: r.y, w: r.width, h: r.height };
+	});
+	const cols = Number(await pg.$eval("#terminale",
+		(t) => t.dataset.colonne));
+	const cella = w / cols, alta = h / 24;
+	const altezza = (riga) => y + (riga + 0.5) * alta;
+	await pg.mouse.move(x + 1, altezza(da));
+	await pg.mouse.down();
+	await pg.mouse.move(x + (colonne - 0.5) * cella, altezza(a),
+		{ steps: 5 });
+	await pg.mouse.move(x + colonne * cella - 1, altezza(a));
+	await pg.mouse.up();
+}
 
 // What the clipboard holds, read as a person reads it: pasted into a text
 // field, after which the focus goes back to the terminal.
@@ -562,23 +582,8 @@ describe(`the page in ${nome}`, () => {
 	}, async () => {
 		const p = await apriPagina(b, html);
 		const pg = p.pagina;
-		// From the first column to the last of a row, by a mouse drag.
-		const seleziona = async (riga, colonne) => {
-			const { x, y, w, h } = await pg.$eval(".xterm-screen", (e) => {
-				const r = e.getBoundingClientRect();
-				return { x: r.x, y: r.y, w: r.width, h: r.height };
-			});
-			const cols = Number(await pg.$eval("#terminale",
-				(t) => t.dataset.colonne));
-			const cella = w / cols, alta = h / 24;
-			const altezza = y + (riga + 0.5) * alta;
-			await pg.mouse.move(x + 1, altezza);
-			await pg.mouse.down();
-			await pg.mouse.move(x + (colonne - 0.5) * cella, altezza,
-				{ steps: 5 });
-			await pg.mouse.move(x + colonne * cella - 1, altezza);
-			await pg.mouse.up();
-		};
+		const seleziona = (riga, colonne) => selezionaRighe(pg, riga, riga,
+			colonne);
 		const premi = async (...tasti) => {
 			for (const t of tasti)
 				await pg.keyboard.down(t);
@@ -721,6 +726,120 @@ describe(`the page in ${nome}`, () => {
 			}
 		});
 	}
+
+	// Under a contrast theme, as Windows' contrast themes force their colours
+	// on a page, the terminal is seen as the theme means it: nothing of the
+	// copy of its rows kept for screen readers is painted (hiding it changes
+	// no pixel), a selection of two rows shows, and the text stands out from
+	// the background.  Chromium has the media feature emulated, Firefox is
+	// set to use its own colours always.
+	it("under a contrast theme, what the student sees", {
+		skip: nome === "webkit" && "WebKit has no contrast theme to force",
+	}, async () => {
+		const altro = nome === "firefox" ? await apriBrowser(nome,
+			{ preferenze: { "browser.display.document_color_use": 2 } }) : b;
+		const p = await apriPagina(altro, html);
+		const pg = p.pagina;
+		const foto = async () => leggiPng(Buffer.from(
+			await (await pg.$(".xterm-screen")).screenshot()));
+		const diversi = (f, g) => {
+			let n = 0;
+			for (let y = 0; y < f.altezza; y++)
+				for (let x = 0; x < f.larghezza; x++)
+					if (f.pixel(x, y).join() !== g.pixel(x, y).join())
+						n++;
+			return n;
+		};
+		// The luminance of a colour, and the contrast of two.
+		const luce = (rgb) => {
+			const [r, g, b] = rgb.map((v) => {
+				const c = v / 255;
+				return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+			});
+			return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+		};
+		const contrasto = (x, y) => {
+			const [l, m] = [luce(x), luce(y)].sort((u, v) => v - u);
+			return (l + 0.05) / (m + 0.05);
+		};
+		try {
+			// Puppeteer knows no such feature: the protocol's own call.
+			if (nome === "chromium")
+				await (await pg.createCDPSession()).send("Emulation.setEmulatedMedia",
+					{ features: [{ name: "forced-colors", value: "active" }] });
+			assert.equal(await pg.evaluate(() =>
+				matchMedia("(forced-colors: active)").matches), true);
+			for (const passo of risposte("2", "5", "8", "8"))
+				await p.passo(passo);
+			await p.atteso(["Dimensione dell'array: 2",
+				"Carica gli elementi del vettore", "Elemento di posto 0: 5",
+				"Elemento di posto 1: 8", "Numero da cercare 8",
+				"8 si trova alla posizione 1"]);
+			await pg.waitForFunction(() => document.querySelector(
+				".xterm-accessibility-tree").textContent.includes("posizione 1"));
+			const prima = await foto();
+			await pg.evaluate(() => {
+				document.querySelector(".xterm-accessibility").style.visibility =
+					"hidden";
+			});
+			const senza = await foto();
+			await pg.evaluate(() => {
+				document.querySelector(".xterm-accessibility").style.visibility = "";
+			});
+			assert.equal(diversi(prima, senza), 0,
+				"the screen reader's copy is painted");
+			// The background is the colour most pixels have; the text is
+			// what stands out from it.
+			const conta = new Map();
+			for (let y = 0; y < prima.altezza; y++)
+				for (let x = 0; x < prima.larghezza; x++) {
+					const k = prima.pixel(x, y).join();
+					conta.set(k, (conta.get(k) ?? 0) + 1);
+				}
+			const fondo = [...conta].sort((u, v) => v[1] - u[1])[0][0]
+				.split(",").map(Number);
+			// The theme's own colours, as the browser resolves them.
+			const sistema = await pg.evaluate(() => {
+				const e = document.createElement("span");
+				e.style.forcedColorAdjust = "none";
+				document.body.append(e);
+				const colori = ["Canvas", "CanvasText", "Highlight"].map((c) => {
+					e.style.color = c;
+					return getComputedStyle(e).color.match(/\d+/g).slice(0, 3)
+						.join();
+				});
+				e.remove();
+				return colori;
+			});
+			assert.equal(fondo.join(), sistema[0], "the background is Canvas");
+			assert.ok(conta.get(sistema[1]) > 100, "the text is CanvasText");
+			let testo = 0;
+			for (const [k, n] of conta)
+				if (contrasto(k.split(",").map(Number), fondo) >= 4.5)
+					testo += n;
+			assert.ok(testo > 1000, `${testo} pixels of text stand out`);
+			await selezionaRighe(pg, 1, 2, "Elemento di posto 0: 5".length);
+			assert.equal(await pg.evaluate(() => getSelection().toString()
+				.replace(/\s+/g, " ").trim()),
+			"Carica gli elementi del vettore Elemento di posto 0: 5");
+			const dopo = await foto();
+			const selezionato = diversi(prima, dopo);
+			assert.ok(selezionato > 5000, `a selection changes ${selezionato} pixels`);
+			// Highlight, but for rounding.
+			const evidenza = sistema[2].split(",").map(Number);
+			let evidenziati = 0;
+			for (let y = 0; y < dopo.altezza; y++)
+				for (let x = 0; x < dopo.larghezza; x++)
+					if (dopo.pixel(x, y).every((v, i) => Math.abs(v - evidenza[i]) <= 3))
+						evidenziati++;
+			assert.ok(evidenziati > 2000, `${evidenziati} pixels are Highlight`);
+			assert.deepEqual(p.errori, []);
+		} finally {
+			await p.chiudi();
+			if (altro !== b)
+				await altro.chiudi();
+		}
+	});
 
 	// The terminal's colours follow the system's setting while the page is
 	// open, as a phone's do at sunset.
