@@ -145,14 +145,18 @@ bottoneCopia.addEventListener("click", copiaTutto);
 // on.  Such text is typed as its keys would be.  Keys of their own, and
 // the keyCode 229 by which Android reports a virtual keyboard's, come with
 // their input event in the same task, and reach the terminal through
-// xterm.js: those are not typed twice.
+// xterm.js: those are not typed twice.  A key's time ends with its keyup,
+// or with the task, whichever comes first: a busy browser may take text
+// that comes after the keyup before it runs a timer set at the keydown.
 let conTasto = false;
+const tastoFinito = () => {
+	conTasto = false;
+};
 campo.addEventListener("keydown", () => {
 	conTasto = true;
-	setTimeout(() => {
-		conTasto = false;
-	});
+	setTimeout(tastoFinito);
 }, true);
+campo.addEventListener("keyup", tastoFinito, true);
 campo.addEventListener("input", (e) => {
 	if (e.inputType === "insertText" && e.data && !e.isComposing && !conTasto)
 		ricevi(e.data);
@@ -203,11 +207,38 @@ function scrivi(byte) {
 	return byte.length;
 }
 
-// What the status line says of the program, which a copy adds to.
+// What the status line says of the program, which a copy adds to.  A
+// screen reader says a change of the status line as soon as it hears of
+// it, but what the terminal shows only once xterm.js hands it to its live
+// region, a frame or more after the write, and a browser may tell of both
+// changes in either order when they come together.  So the status line
+// changes a while after that region, or after half a second if the
+// terminal has nothing new to say: the program's own words are heard first.
+// Then poi(), if given, is done.
+const DOPO = 300;
 let detto = "";
-function dici(testo) {
+const voce = terminale.element.querySelector(".live-region");
+let lascia = () => {};
+function dici(testo, poi = () => {}) {
 	detto = testo;
-	riga.textContent = testo;
+	lascia();
+	let tempo = setTimeout(() => cambia(), 500);
+	const osserva = new MutationObserver(() => {
+		osserva.disconnect();
+		clearTimeout(tempo);
+		tempo = setTimeout(() => cambia(), DOPO);
+	});
+	lascia = () => {
+		osserva.disconnect();
+		clearTimeout(tempo);
+	};
+	const cambia = () => {
+		lascia();
+		riga.textContent = testo;
+		poi();
+	};
+	osserva.observe(voce, { childList: true, characterData: true,
+		subtree: true });
 }
 
 // The focus stays where it is, in the terminal as a rule, where Enter runs
@@ -294,11 +325,15 @@ async function avvia() {
 	// Backspace at the start of a row that a long line wrapped onto goes
 	// back to the end of the row above, as on a real terminal.
 	terminale.write("\x1b[?45h");
-	// The focus goes to the terminal before the button that may hold it
-	// is hidden: a screen reader then follows it there, ready for keys.
+	// The focus goes to the terminal, and the button that may have held it
+	// is hidden only once the program has said something: a screen reader
+	// that hears of the button gone before it hears of the focus moved
+	// puts its own focus on the terminal without a word, and stays in the
+	// mode in which keys move it about the page.
 	terminale.focus();
-	bottone.hidden = true;
-	dici("Il programma è in esecuzione.");
+	dici("Il programma è in esecuzione.", () => {
+		bottone.hidden = true;
+	});
 	const questa = new Disciplina({
 		eco: (testo) => questa.attende ? schermo(testo) : mostra(testo),
 		interrompi: () => {

@@ -51,15 +51,19 @@ function eseguibile(nome) {
 // With { scuro: true }, the browser takes the system to be set to dark;
 // with { senzaScript: true }, JavaScript is turned off in it, as a school
 // may turn it off; argomenti are more of Chromium's arguments, preferenze
-// more of Firefox's preferences (Chromium and Firefox only).
+// more of Firefox's preferences; with { desktop }, the variables of a
+// desktop (desktop.js), the browser opens a window there, with its
+// accessibility on for a screen reader (Chromium and Firefox only).
 export async function apriBrowser(nome, { scuro = false, senzaScript = false,
-	argomenti = [], preferenze = {} } = {}) {
+	argomenti = [], preferenze = {}, desktop } = {}) {
 	if (nome === "webkit")
 		return { nome, ...await apriWebKit({ eseguibile: eseguibile("webkit"),
 			driver: eseguibile("webkitdriver"), scuro }) };
 	const profilo = mkdtempSync(join(tmpdir(), "ricerca-profilo-"));
-	const opzioni = { executablePath: eseguibile(nome), headless: true,
+	const opzioni = { executablePath: eseguibile(nome), headless: !desktop,
 		userDataDir: profilo };
+	if (desktop)
+		opzioni.env = { ...process.env, ...desktop, GNOME_ACCESSIBILITY: "1" };
 	if (nome === "firefox") {
 		opzioni.browser = "firefox";
 		opzioni.extraPrefsFirefox = { ...preferenze };
@@ -79,6 +83,9 @@ export async function apriBrowser(nome, { scuro = false, senzaScript = false,
 			opzioni.args.push("--force-dark-mode");
 		if (senzaScript)
 			opzioni.args.push("--blink-settings=scriptEnabled=false");
+		if (desktop)
+			opzioni.args.push("--force-renderer-accessibility",
+				"--window-position=0,0", "--window-size=1024,768");
 		opzioni.args.push(...argomenti);
 	}
 	const browser = await puppeteer.launch(opzioni);
@@ -151,7 +158,21 @@ export async function apriPagina({ browser, nome }, html,
 		richieste,
 		schermo: async () => pulisci(await pagina.$$eval(".xterm-rows > div",
 			(righe) => righe.map((r) => r.textContent))),
-		stato: () => pagina.$eval("#stato", (e) => e.textContent),
+		// The status line; given a pattern, once it matches it, within 5
+		// seconds: the page changes it a little after the terminal.
+		async stato(voluto) {
+			const testo = () => pagina.$eval("#stato", (e) => e.textContent);
+			if (!voluto)
+				return testo();
+			let t;
+			for (const fine = Date.now() + 5000; Date.now() < fine;) {
+				t = await testo();
+				if (voluto.test(t))
+					return t;
+				await aspetta(50);
+			}
+			throw new Error(`status line: ${t}; expected: ${voluto}`);
+		},
 		// Waits until the program has ended, and gives the screen's last row.
 		async ultima() {
 			await pagina.waitForFunction(() => document

@@ -13,8 +13,7 @@ try {
 	const fine = await p.ultima();
 	if (!fine.endsWith("20 si trova alla posizione 1"))
 		throw new Error(`wrong dialogue: ${fine}`);
-	if (!(await p.stato()).includes("stato di uscita 0."))
-		throw new Error(`wrong end: ${await p.stato()}`);
+	await p.stato(/stato di uscita 0\./);
 	if (p.errori.length > 0 || p.richieste.length > 0)
 		throw new Error(`errors ${p.errori}, requests ${p.richieste}`);
 	console.log(`${html}: the dialogue plays in Chromium`);

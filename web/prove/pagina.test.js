@@ -190,8 +190,7 @@ describe(`the page in ${nome}`, () => {
 				await p.passo(caso.passi[i]);
 				await p.atteso(schermi[i + 1]);
 			}
-			const stato = await p.stato();
-			assert.match(stato, new RegExp(`stato di uscita ${caso.stato}\\.`));
+			await p.stato(new RegExp(`stato di uscita ${caso.stato}\\.`));
 			assert.deepEqual(p.errori, []);
 		} finally {
 			await p.chiudi();
@@ -213,6 +212,9 @@ describe(`the page in ${nome}`, () => {
 			() => document.activeElement.className ||
 				document.activeElement.id);
 		const nascosto = () => p.pagina.$eval("#ancora", (e) => e.hidden);
+		// Hidden once the new run has said something.
+		const nascondi = () => p.pagina.waitForFunction(
+			() => document.getElementById("ancora").hidden, { timeout: 5000 });
 		const fine = () => p.pagina.waitForFunction(() => document
 			.getElementById("stato").textContent.includes("uscita"));
 		const primo = ["Dimensione dell'array:"];
@@ -225,14 +227,14 @@ describe(`the page in ${nome}`, () => {
 				"Carica gli elementi del vettore",
 				"Elemento di posto 0: Numero da cercare 5 si trova alla " +
 				"posizione 0"]);
-			assert.match(await p.stato(), /stato di uscita 0\./);
+			await p.stato(/stato di uscita 0\./);
 			assert.equal(await nascosto(), false);
 			assert.equal(await attivo(), "xterm-helper-textarea");
 			// Enter in the terminal.
 			await p.passo(E);
 			await p.atteso(primo);
-			assert.match(await p.stato(), /in esecuzione/);
-			assert.equal(await nascosto(), true);
+			await nascondi();
+			await p.stato(/in esecuzione/);
 			assert.equal(await attivo(), "xterm-helper-textarea");
 			// While it runs, Tab is typed; ended, it goes on to the
 			// buttons, and Enter or Space on the second runs it again.
@@ -240,14 +242,14 @@ describe(`the page in ${nome}`, () => {
 			await p.passo({ tasto: "C-d" });
 			await p.passo({ tasto: "C-d" });
 			await fine();
-			assert.match(await p.stato(), /stato di uscita 1\./);
+			await p.stato(/stato di uscita 1\./);
 			await p.passo(TAB);
 			assert.equal(await attivo(), "copia");
 			await p.passo(TAB);
 			assert.equal(await attivo(), "ancora");
 			await p.passo(E);
 			await p.atteso(primo);
-			assert.equal(await nascosto(), true);
+			await nascondi();
 			assert.equal(await attivo(), "xterm-helper-textarea");
 			await p.passo({ tasto: "C-d" });
 			await fine();
@@ -261,7 +263,8 @@ describe(`the page in ${nome}`, () => {
 			await fine();
 			await p.pagina.click("#ancora");
 			await p.atteso(primo);
-			assert.match(await p.stato(), /in esecuzione/);
+			await nascondi();
+			await p.stato(/in esecuzione/);
 			assert.equal(await attivo(), "xterm-helper-textarea");
 			assert.deepEqual(p.errori, []);
 			assert.deepEqual(p.richieste, []);
@@ -276,7 +279,7 @@ describe(`the page in ${nome}`, () => {
 			for (const passo of risposte("2", "5", "6", "6"))
 				await p.passo(passo);
 			assert.match(await p.ultima(), /6 si trova alla posizione 1$/);
-			assert.match(await p.stato(), /stato di uscita 0\./);
+			await p.stato(/stato di uscita 0\./);
 			assert.deepEqual(p.errori, []);
 			assert.deepEqual(p.richieste, []);
 		} finally {
@@ -333,7 +336,7 @@ describe(`the page in ${nome}`, () => {
 				for (const passo of risposte("1", "7", "7"))
 					await p.passo(passo);
 				assert.match(await p.ultima(), /7 si trova alla posizione 0$/);
-				assert.match(await p.stato(), /stato di uscita 0\./);
+				await p.stato(/stato di uscita 0\./);
 			} finally {
 				await p.chiudi();
 				if (altro !== b)
@@ -382,7 +385,7 @@ describe(`the page in ${nome}`, () => {
 			});
 			await p.passo({ incolla });
 			await p.ultima();
-			assert.match(await p.stato(), /stato di uscita 0\./);
+			await p.stato(/stato di uscita 0\./);
 			const schermo = (await p.pagina.evaluate(() => window.scritto))
 				.join("");
 			// Read in order: the program's answers where they come, and
@@ -607,7 +610,7 @@ describe(`the page in ${nome}`, () => {
 				await premi(...tasti);
 				assert.equal(await appunti(), prima[riga], tasti.join("-"));
 				assert.equal(await selezionato(), "", "the selection is cleared");
-				assert.match(await p.stato(), /in esecuzione/);
+				await p.stato(/in esecuzione/);
 			}
 			// Nothing reached the program: the dialogue goes on as before.
 			await p.atteso(prima);
@@ -615,7 +618,7 @@ describe(`the page in ${nome}`, () => {
 				await p.passo(passo);
 			const fine = "7 si trova alla posizione 1";
 			assert.match(await p.ultima(), new RegExp(`${fine}$`));
-			assert.match(await p.stato(), /stato di uscita 0\./);
+			await p.stato(/stato di uscita 0\./);
 			// Ended, the result line is copied too.
 			const righe = await p.schermo();
 			await seleziona(righe.length - 1, righe.at(-1).length);
@@ -632,7 +635,7 @@ describe(`the page in ${nome}`, () => {
 			await p.atteso(["Dimensione dell'array: 12"]);
 			await premi("Control");
 			await p.atteso(["Dimensione dell'array: 12^C"]);
-			assert.match(await p.stato(), /interrotto \(Ctrl-C\)/);
+			await p.stato(/interrotto \(Ctrl-C\)/);
 			assert.deepEqual(p.errori, []);
 		} finally {
 			await p.chiudi();
@@ -700,7 +703,7 @@ describe(`the page in ${nome}`, () => {
 					"Elemento di posto 0: 4", "Elemento di posto 1:"];
 				await p.atteso(primi, 20000, (righe) => righe.slice(-4));
 				await copia();
-				assert.match(await p.stato(), /in esecuzione/);
+				await p.stato(/in esecuzione/);
 				assert.equal(await leggiAppunti(p), primi.join("\n") + "\n");
 				// The keys go on to the program, with no click in between.
 				await pg.evaluate(() => document.getElementById("copia").focus());
@@ -712,8 +715,7 @@ describe(`the page in ${nome}`, () => {
 				await pg.waitForFunction(() => document.getElementById("stato")
 					.textContent.includes("uscita"));
 				await copia();
-				assert.match(await p.stato(),
-					/copiato: 7 righe\. Il programma è terminato: stato di uscita 0\./);
+				await p.stato(/copiato: 7 righe\. Il programma è terminato: stato di uscita 0\./);
 				assert.equal(await leggiAppunti(p), [...primi.slice(0, -1),
 					"Elemento di posto 1: -7", "Numero da cercare -7",
 					"-7 si trova alla posizione 1"].join("\n") + "\n");

@@ -1,0 +1,136 @@
+// The page heard through a real screen reader, Orca, as a blind student
+// hears it: in Chromium or Firefox on a desktop of its own (desktop.js),
+// the keys typed on the display as a person's are.  A whole dialogue, then
+// Enter while the status line is being said, and the second run's first
+// answer; then the program ended, Tab to the button that runs it again,
+// and that run's first answer.
+//
+//   RICERCA_BROWSER=chromium|firefox RICERCA_PAGINA=ricerca.html \
+//   node --test web/prove/lettore.test.js
+
+import { after, before, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { apriBrowser, apriPagina } from "./browser.js";
+import { apriDesktop, mancanti } from "./desktop.js";
+
+const nome = process.env.RICERCA_BROWSER ?? "chromium";
+const html = process.env.RICERCA_PAGINA;
+if (!html)
+	throw new Error("RICERCA_PAGINA names the page");
+const manca = mancanti();
+
+// Orca's echo of a key typed, not the page's words.
+const eco = (d) => /^(\d|return|tab|shift|control|ctrl|d)$/i.test(d.testo);
+// What Orca says when keys become its own, to move about the page.
+const navigazione = /browse mode|modalità navigazione|no more|nessun|heading|intestazione/i;
+
+describe(`the page heard with Orca in ${nome}`, {
+	skip: manca.length > 0 && `not installed: ${manca.join(", ")}`,
+}, () => {
+	let desktop, b, p;
+	before(async () => {
+		desktop = await apriDesktop();
+		b = await apriBrowser(nome, { desktop: desktop.ambiente });
+	});
+	after(async () => {
+		await p?.chiudi();
+		await b?.chiudi();
+		await desktop?.chiudi();
+	});
+
+	it("says the result first, and runs again by Enter and by the button",
+		async () => {
+			const { xdotool } = desktop;
+			const detti = () => desktop.detti();
+			const dopo = (n) => detti().slice(n).filter((d) => !eco(d));
+			const sentito = (elenco, testo) => elenco.filter((d) =>
+				d.testo.includes(testo));
+			// An answer, and Enter; then the student waits for the next
+			// prompt to be said.
+			const rispondi = async (risposta, prossimo) => {
+				const n = detti().length;
+				xdotool("type", risposta);
+				xdotool("key", "Return");
+				await desktop.detto((d, i) => i >= n && d.testo.includes(prossimo));
+				await desktop.quiete();
+			};
+			// What the screen reader says as the page opens ends with the
+			// first prompt.
+			p = await apriPagina(b, html);
+			await desktop.detto((d) => d.testo.includes("Dimensione dell'array:"));
+			await desktop.quiete();
+			// The field, by its Italian name and its description.
+			const inizio = detti();
+			assert.ok(sentito(inizio, "Terminale").length > 0,
+				"the field's name");
+			assert.ok(sentito(inizio, "Scrivi le risposte nel terminale")
+				.length > 0, "the instructions");
+			const primo = detti().findIndex((d) =>
+				d.testo.includes("Dimensione dell'array:"));
+			for (const [r, prossimo] of [["3", "Elemento di posto 0:"],
+				["4", "Elemento di posto 1:"], ["7", "Elemento di posto 2:"],
+				["9", "Numero da cercare"]])
+				await rispondi(r, prossimo);
+			xdotool("type", "7");
+			await desktop.quiete();
+			// Each prompt heard once, and in full.
+			const dialogo = detti().slice(primo);
+			for (const prompt of ["Dimensione dell'array:",
+				"Carica gli elementi del vettore", "Elemento di posto 0:",
+				"Elemento di posto 1:", "Elemento di posto 2:", "Numero da cercare"]) {
+				const s = sentito(dialogo, prompt);
+				assert.equal(s.length, 1, `${prompt} said ${s.length} times`);
+				assert.ok(s[0].intero, `${prompt} cut off`);
+			}
+			// The last Enter: the result comes first, in full.  Enter again
+			// as soon as the status line begins to be said.
+			const ultimo = detti().length;
+			xdotool("key", "Return");
+			await desktop.detto((d) => d.testo.includes("terminato"));
+			xdotool("key", "Return");
+			const rifatto = detti().length;
+			await desktop.detto((d, i) => i >= rifatto &&
+				d.testo.includes("Dimensione dell'array:"));
+			await desktop.quiete();
+			const fine = dopo(ultimo);
+			assert.equal(fine[0]?.testo, "7 si trova alla posizione 1",
+				JSON.stringify(fine));
+			assert.ok(fine[0].intero, "the result cut off");
+			assert.match(fine[1].testo, /Il programma è terminato: stato di uscita 0/);
+			// The second run: its prompt, and nothing of the first run's.
+			const secondo = dopo(rifatto);
+			assert.equal(sentito(secondo, "Dimensione dell'array:").length, 1,
+				JSON.stringify(secondo));
+			assert.deepEqual(sentito(secondo, "posizione"), []);
+			// Its keys reach the program.
+			await rispondi("3", "Elemento di posto 0:");
+			await p.atteso(["Dimensione dell'array: 3",
+				"Carica gli elementi del vettore", "Elemento di posto 0:"]);
+			const sentiti = detti();
+			assert.deepEqual(sentiti.filter((d) => navigazione.test(d.testo)), [],
+				"a navigation message");
+			// Ended, Tab goes to the buttons; the second runs the program
+			// again, and its keys reach it.
+			xdotool("key", "ctrl+d");
+			await p.pagina.waitForFunction(() => document.getElementById("stato")
+				.textContent.includes("uscita 1"));
+			await desktop.quiete();
+			xdotool("key", "Tab");
+			await desktop.quiete();
+			xdotool("key", "Tab");
+			await desktop.quiete();
+			assert.equal(await p.pagina.evaluate(() => document.activeElement.id),
+				"ancora");
+			// A student who knows the page types once the screen reader is
+			// back in the terminal, without waiting for the instructions.
+			const bottone = detti().length;
+			xdotool("key", "Return");
+			await desktop.detto((d, i) => i >= bottone &&
+				/Focus mode|Dimensione dell'array:/.test(d.testo));
+			await rispondi("2", "Elemento di posto 0:");
+			await p.atteso(["Dimensione dell'array: 2",
+				"Carica gli elementi del vettore", "Elemento di posto 0:"]);
+			assert.deepEqual(detti().slice(bottone).filter((d) =>
+				/no more|nessun|heading|intestazione/i.test(d.testo)), []);
+		});
+});
