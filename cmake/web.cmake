@@ -82,6 +82,29 @@ if(BUILD_TESTING)
 	set(nome_chromium chromium)
 	set(nome_firefox firefox)
 	set(nome_webkit "webkit (webkit2gtk-driver and xvfb)")
+	# The page heard through a screen reader, Orca, on a desktop of its own:
+	# a virtual display, a window manager, a session bus with the
+	# accessibility bus, and speech-dispatcher with a stand-in voice; in
+	# Chromium and Firefox.
+	set(lettore)
+	foreach(voce Xvfb:xvfb dbus-daemon:dbus dbus-send:dbus openbox:openbox
+			orca:orca pgrep:procps speech-dispatcher:speech-dispatcher
+			xdotool:xdotool at-spi-bus-launcher:at-spi2-core)
+		string(REPLACE ":" ";" voce "${voce}")
+		list(GET voce 0 programma)
+		list(GET voce 1 pacchetto)
+		find_program(RICERCA_LETTORE_${programma} ${programma}
+			PATHS /usr/libexec /usr/lib/at-spi2-core)
+		if(NOT RICERCA_LETTORE_${programma})
+			list(APPEND lettore ${pacchetto})
+		endif()
+	endforeach()
+	if(lettore)
+		list(REMOVE_DUPLICATES lettore)
+		list(JOIN lettore " " lettore)
+		message(WARNING "the page heard with a screen reader needs ${lettore}: "
+			"left out")
+	endif()
 	enable_testing()
 	foreach(browser chromium firefox webkit)
 		string(TOUPPER ${browser} variabile)
@@ -99,5 +122,13 @@ if(BUILD_TESTING)
 			RICERCA_NATIVO=${RICERCA_NATIVO})
 		set_tests_properties(pagina_${browser} PROPERTIES
 			TIMEOUT 1200 ENVIRONMENT "${ambiente}")
+		if(lettore OR browser STREQUAL webkit)
+			continue()
+		endif()
+		add_test(NAME pagina_lettore_${browser}
+			COMMAND ${RICERCA_NODE} --test ${web}/prove/lettore.test.js)
+		# Orca runs once for a user: the two take turns.
+		set_tests_properties(pagina_lettore_${browser} PROPERTIES
+			RESOURCE_LOCK orca TIMEOUT 600 ENVIRONMENT "${ambiente}")
 	endforeach()
 endif()

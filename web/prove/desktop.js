@@ -24,7 +24,19 @@ const aspetta = (ms) => new Promise((r) => setTimeout(r, ms));
 const CARATTERI_AL_SECONDO = 14;
 
 export const programmi = ["Xvfb", "dbus-daemon", "dbus-send", "openbox",
-	"orca", "speech-dispatcher", "xdotool"];
+	"orca", "pgrep", "speech-dispatcher", "xdotool"];
+
+// Orca runs once for a user: whether it already does, as it may for one
+// who runs these tests.
+export function orcaGiaAttivo() {
+	try {
+		execFileSync("pgrep", ["-u", String(process.getuid()), "-x", "orca"],
+			{ stdio: "ignore" });
+		return true;
+	} catch {
+		return false;
+	}
+}
 
 // The programs of the list that are not on PATH.
 export function mancanti() {

@@ -11,7 +11,7 @@
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { apriBrowser, apriPagina } from "./browser.js";
-import { apriDesktop, mancanti } from "./desktop.js";
+import { apriDesktop, mancanti, orcaGiaAttivo } from "./desktop.js";
 
 const nome = process.env.RICERCA_BROWSER ?? "chromium";
 const html = process.env.RICERCA_PAGINA;
@@ -25,7 +25,8 @@ const eco = (d) => /^(\d|return|tab|shift|control|ctrl|d)$/i.test(d.testo);
 const navigazione = /browse mode|modalità navigazione|no more|nessun|heading|intestazione/i;
 
 describe(`the page heard with Orca in ${nome}`, {
-	skip: manca.length > 0 && `not installed: ${manca.join(", ")}`,
+	skip: manca.length > 0 ? `not installed: ${manca.join(", ")}` :
+		orcaGiaAttivo() && "Orca already runs for this user, and runs once",
 }, () => {
 	let desktop, b, p;
 	before(async () => {
