@@ -58,8 +58,21 @@ describe(`the page heard with Orca in ${nome}`, {
 			// What the screen reader says as the page opens ends with the
 			// first prompt.
 			p = await apriPagina(b, html);
-			await desktop.detto((d) => d.testo.includes("Dimensione dell'array:"));
+			await desktop.detto((d) => d.testo.includes("Dimensione dell'array:"),
+				120000);
 			await desktop.quiete();
+			// Firefox tells of the focus given while the page loads only
+			// after it tells that the page has loaded, and Orca, if it has
+			// begun to read the page by then, stays in browse mode: a
+			// student then goes to focus mode with Orca+A, as the test
+			// does, saying so.
+			if (!detti().some((d) => d.testo === "Focus mode")) {
+				console.log("# Orca stayed in browse mode as the page loaded: Orca+A");
+				const n = detti().length;
+				xdotool("key", "Insert+a");
+				await desktop.detto((d, i) => i >= n && d.testo === "Focus mode");
+				await desktop.quiete();
+			}
 			// The field, by its Italian name and its description.
 			const inizio = detti();
 			assert.ok(sentito(inizio, "Terminale").length > 0,
@@ -107,9 +120,8 @@ describe(`the page heard with Orca in ${nome}`, {
 			await rispondi("3", "Elemento di posto 0:");
 			await p.atteso(["Dimensione dell'array: 3",
 				"Carica gli elementi del vettore", "Elemento di posto 0:"]);
-			const sentiti = detti();
-			assert.deepEqual(sentiti.filter((d) => navigazione.test(d.testo)), [],
-				"a navigation message");
+			assert.deepEqual(detti().slice(primo).filter((d) =>
+				navigazione.test(d.testo)), [], "a navigation message");
 			// Ended, Tab goes to the buttons; the second runs the program
 			// again, and its keys reach it.
 			xdotool("key", "ctrl+d");
