@@ -178,19 +178,32 @@ DefaultVoice "voce"
 					}
 				}
 			}
-			await aspetta(500);
 			// Whatever else the session started, speech-dispatcher and the
-			// accessibility bus among them, has its XDG_RUNTIME_DIR.
-			for (const pid of readdirSync("/proc").filter((x) => /^\d+$/.test(x))) {
-				try {
-					if (readFileSync(`/proc/${pid}/environ`, "latin1").split("\0")
-						.includes(`XDG_RUNTIME_DIR=${run}`))
+			// accessibility bus among them, has its XDG_RUNTIME_DIR: once
+			// those are gone too, nothing writes in the folder any more.
+			const nostri = () => readdirSync("/proc").filter((x) => /^\d+$/.test(x))
+				.filter((pid) => {
+					try {
+						return readFileSync(`/proc/${pid}/environ`, "latin1")
+							.split("\0").includes(`XDG_RUNTIME_DIR=${run}`);
+					} catch {
+						return false; // gone, or not ours to read
+					}
+				});
+			await aspetta(500);
+			for (let i = 0; i < 20 && nostri().length > 0; i++) {
+				for (const pid of nostri()) {
+					try {
 						process.kill(Number(pid), "SIGKILL");
-				} catch {
-					// gone, or not ours to read
+					} catch {
+						// already gone
+					}
 				}
+				await aspetta(100);
 			}
-			if (!process.env.TIENI) rmSync(dir, { recursive: true, force: true });
+			// RICERCA_TIENI_DESKTOP keeps the folder, with what was said.
+			if (!process.env.RICERCA_TIENI_DESKTOP)
+				rmSync(dir, { recursive: true, force: true, maxRetries: 10 });
 		},
 	};
 
