@@ -744,14 +744,8 @@ describe(`the page in ${nome}`, () => {
 		const pg = p.pagina;
 		const foto = async () => leggiPng(Buffer.from(
 			await (await pg.$(".xterm-screen")).screenshot()));
-		const diversi = (f, g) => {
-			let n = 0;
-			for (let y = 0; y < f.altezza; y++)
-				for (let x = 0; x < f.larghezza; x++)
-					if (f.pixel(x, y).join() !== g.pixel(x, y).join())
-						n++;
-			return n;
-		};
+		const diversi = (f, g) => f.colori.filter((c, i) =>
+			c.join() !== g.colori[i].join()).length;
 		// The luminance of a colour, and the contrast of two.
 		const luce = (rgb) => {
 			const [r, g, b] = rgb.map((v) => {
@@ -793,11 +787,8 @@ describe(`the page in ${nome}`, () => {
 			// The background is the colour most pixels have; the text is
 			// what stands out from it.
 			const conta = new Map();
-			for (let y = 0; y < prima.altezza; y++)
-				for (let x = 0; x < prima.larghezza; x++) {
-					const k = prima.pixel(x, y).join();
-					conta.set(k, (conta.get(k) ?? 0) + 1);
-				}
+			for (const c of prima.colori)
+				conta.set(c.join(), (conta.get(c.join()) ?? 0) + 1);
 			const fondo = [...conta].sort((u, v) => v[1] - u[1])[0][0]
 				.split(",").map(Number);
 			// The theme's own colours, as the browser resolves them.
@@ -829,11 +820,8 @@ describe(`the page in ${nome}`, () => {
 			assert.ok(selezionato > 5000, `a selection changes ${selezionato} pixels`);
 			// Highlight, but for rounding.
 			const evidenza = sistema[2].split(",").map(Number);
-			let evidenziati = 0;
-			for (let y = 0; y < dopo.altezza; y++)
-				for (let x = 0; x < dopo.larghezza; x++)
-					if (dopo.pixel(x, y).every((v, i) => Math.abs(v - evidenza[i]) <= 3))
-						evidenziati++;
+			const evidenziati = dopo.colori.filter((c) =>
+				c.every((v, i) => Math.abs(v - evidenza[i]) <= 3)).length;
 			assert.ok(evidenziati > 2000, `${evidenziati} pixels are Highlight`);
 			assert.deepEqual(p.errori, []);
 		} finally {

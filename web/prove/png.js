@@ -1,7 +1,7 @@
 // The pixels of a PNG as browsers' screenshots write it: 8 bits a sample,
 // RGB or RGBA, not interlaced.
-//   const { larghezza, altezza, pixel } = leggiPng(buffer)
-// pixel(x, y) is [r, g, b].
+//   const { larghezza, altezza, colori } = leggiPng(buffer)
+// colori holds each pixel's [r, g, b], row by row.
 
 import { inflateSync } from "node:zlib";
 
@@ -43,10 +43,8 @@ export function leggiPng(png) {
 			px[y * riga + x] = (v + predetto) & 0xff;
 		}
 	}
-	return {
-		larghezza,
-		altezza,
-		pixel: (x, y) => [...px.subarray((y * larghezza + x) * canali,
-			(y * larghezza + x) * canali + 3)],
-	};
+	const colori = [];
+	for (let i = 0; i < px.length; i += canali)
+		colori.push([px[i], px[i + 1], px[i + 2]]);
+	return { larghezza, altezza, colori };
 }
