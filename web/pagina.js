@@ -214,29 +214,30 @@ function scrivi(byte) {
 // changes in either order when they come together.  So the status line
 // changes a while after that region, or after half a second if the
 // terminal has nothing new to say: the program's own words are heard first.
-// Then poi(), if given, is done.
+// Then dopo(), if given, is done.
 const DOPO = 300;
+const AL_PIU = 500;
 let detto = "";
+let poi = () => {};
+let tempo;
 const voce = terminale.element.querySelector(".live-region");
-let lascia = () => {};
-function dici(testo, poi = () => {}) {
+const cambia = () => {
+	osserva.disconnect();
+	clearTimeout(tempo);
+	riga.textContent = detto;
+	poi();
+};
+const osserva = new MutationObserver(() => {
+	osserva.disconnect();
+	clearTimeout(tempo);
+	tempo = setTimeout(cambia, DOPO);
+});
+function dici(testo, dopo = () => {}) {
 	detto = testo;
-	lascia();
-	let tempo = setTimeout(() => cambia(), 500);
-	const osserva = new MutationObserver(() => {
-		osserva.disconnect();
-		clearTimeout(tempo);
-		tempo = setTimeout(() => cambia(), DOPO);
-	});
-	lascia = () => {
-		osserva.disconnect();
-		clearTimeout(tempo);
-	};
-	const cambia = () => {
-		lascia();
-		riga.textContent = testo;
-		poi();
-	};
+	poi = dopo;
+	osserva.disconnect();
+	clearTimeout(tempo);
+	tempo = setTimeout(cambia, AL_PIU);
 	osserva.observe(voce, { childList: true, characterData: true,
 		subtree: true });
 }
