@@ -132,6 +132,11 @@ async function selezionaRighe(pg, da, a, colonne) {
 	await pg.mouse.up();
 }
 
+// The terminal fits its columns to a phone's width once the browser has
+// laid the page out again at that width.
+const adattato = (p) => p.pagina.waitForFunction(() => Number(document
+	.getElementById("terminale").dataset.colonne) < 60, { timeout: 5000 });
+
 // What the clipboard holds, read as a person reads it: pasted into a text
 // field, after which the focus goes back to the terminal.
 async function leggiAppunti(p) {
@@ -172,12 +177,8 @@ describe(`the page in ${nome}`, () => {
 			if (larghezza)
 				await p.pagina.setViewport({ width: larghezza, height: 740 });
 			await p.atteso(["Dimensione dell'array:"]);
-			// The terminal fits its columns to the new width once the
-			// browser has laid the page out again.
 			if (larghezza)
-				await p.pagina.waitForFunction(() => Number(document
-					.getElementById("terminale").dataset.colonne) < 60,
-				{ timeout: 5000 });
+				await adattato(p);
 			const colonne = Number(await p.pagina.$eval("#terminale",
 				(t) => t.dataset.colonne));
 			if (larghezza)
@@ -316,6 +317,7 @@ describe(`the page in ${nome}`, () => {
 					};
 				});
 				await p.atteso(["Dimensione dell'array:"]);
+				await adattato(p);
 				const m = await misure();
 				assert.deepEqual([m.pagina, m.terminale], [0, 0]);
 				assert.ok(m.colonne >= 20 && m.colonne < 60, `${m.colonne} columns`);
