@@ -105,8 +105,8 @@ export async function apriBrowser(nome, { scuro = false, senzaScript = false,
 // instead, with no header beyond its type, as any web host would, or with
 // the headers that intestazioni adds, and the page as trasforma changes
 // it, at an address with the host name host, which the browser must be
-// sent to this machine for.  prima() runs in the page before its own scripts (Chromium and
-// Firefox only).  With { terminale: false }, the page is given only until
+// sent to this machine for.  prima() runs in the page before its own
+// scripts (Chromium and Firefox only).  With { terminale: false }, the page is given only until
 // it has loaded.
 export async function apriPagina({ browser, nome }, html,
 	{ http = false, intestazioni = {}, trasforma = (t) => t, prima,

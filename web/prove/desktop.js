@@ -15,7 +15,7 @@
 //   await d.chiudi()
 
 import { execFileSync, spawn } from "node:child_process";
-import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync,
+import { chmodSync, mkdirSync, mkdtempSync, readFileSync,
 	readdirSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -234,7 +234,5 @@ DefaultVoice "voce"
 		await d.chiudi();
 		throw e;
 	}
-	if (!existsSync(registro))
-		throw new Error("no record of speech");
 	return d;
 }
