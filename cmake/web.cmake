@@ -46,7 +46,7 @@ add_custom_command(OUTPUT ricerca.html
 	COMMAND ${RICERCA_NODE} ${web}/assembla.js ricerca.wasm ricerca.html
 	DEPENDS ricerca.wasm ${web}/assembla.js ${web}/pagina.html
 		${web}/pagina.css ${web}/requisiti.js ${web}/ospite.js
-		${web}/disciplina.js
+		${web}/disciplina.js ${web}/tema.js ${web}/copia.js ${web}/tastiera.js
 		${web}/pagina.js ${web}/node_modules/.package-lock.json
 	VERBATIM)
 add_custom_target(pagina ALL DEPENDS ricerca.wasm ricerca.html)

@@ -15,7 +15,8 @@ const qui = dirname(fileURLToPath(import.meta.url));
 const leggi = (...p) => readFileSync(join(qui, ...p), "utf8");
 const [wasm, uscita] = process.argv.slice(2);
 
-const moduli = ["ospite.js", "disciplina.js", "pagina.js"].map((m) =>
+const moduli = ["ospite.js", "disciplina.js", "tema.js", "copia.js",
+	"tastiera.js", "pagina.js"].map((m) =>
 	leggi(m).split("\n")
 		.filter((r) => !/^import /.test(r))
 		.map((r) => r.replace(/^export /, ""))

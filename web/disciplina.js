@@ -27,6 +27,7 @@
 //   d.prendi()          takes the keys that wait, once the screen has caught up
 //   d.attende           whether the program waits for its input
 //   d.uscita(testo)     what the program writes, as it goes to the screen
+//   d.colonna           the cursor's column, as Linux counts it (below)
 //
 // Linux keeps the column that the cursor has reached on the line, counted
 // from the last line end or carriage return in all that goes to the
