@@ -147,6 +147,72 @@ export async function apriPagina({ browser, nome }, html,
 	await pagina.goto(indirizzo);
 	if (terminale)
 		await pagina.waitForSelector(".xterm-rows");
+	// A key as a busy browser may take it: its keydown, then ms later the
+	// character that it makes, then its keyup; with inMezzo, text with no
+	// key comes between the keydown and the character.  Chromium's
+	// protocol sends the keydown and the character as two input events, as
+	// Windows sends WM_KEYDOWN and WM_CHAR.  Where the driver cannot part
+	// them, the key's events are made in the page, as Firefox may hand
+	// them to it, and the field gains the character, or loses one to
+	// Backspace, as the browser would make it do, unless the keydown's
+	// default was prevented.
+	const staccato = async (tasto, { ms, inMezzo }) => {
+		const { vk, code, testo } = {
+			Enter: { vk: 13, code: "Enter", testo: "\r" },
+			Backspace: { vk: 8, code: "Backspace" },
+		}[tasto] ?? { vk: tasto.charCodeAt(0), code: `Digit${tasto}`,
+			testo: tasto };
+		if (!/^(Enter|Backspace|[0-9])$/.test(tasto))
+			throw new Error(`no key ${tasto} to part`);
+		if (nome === "chromium") {
+			const c = await cdp();
+			const evento = (type, dati = {}) => c.send("Input.dispatchKeyEvent",
+				{ type, key: tasto, code, windowsVirtualKeyCode: vk,
+					nativeVirtualKeyCode: vk, ...dati });
+			await evento("rawKeyDown");
+			await aspetta(ms);
+			if (inMezzo !== undefined)
+				await c.send("Input.insertText", { text: inMezzo });
+			if (testo)
+				await evento("char", { text: testo, unmodifiedText: testo });
+			await evento("keyUp");
+			return;
+		}
+		const inPagina = (fase, dati) => pagina.evaluate((fase, tasto, vk,
+			code, dati) => {
+			const campo = document.querySelector(".xterm-helper-textarea");
+			const evento = (tipo) => {
+				const e = new KeyboardEvent(tipo, { key: tasto, code,
+					bubbles: true, cancelable: true });
+				Object.defineProperty(e, "keyCode", { value: vk });
+				Object.defineProperty(e, "which", { value: vk });
+				return campo.dispatchEvent(e);
+			};
+			const input = (inputType, data = null) => campo.dispatchEvent(
+				new InputEvent("input", { inputType, data, bubbles: true }));
+			if (fase === "keydown") {
+				window.tastoLibero = evento("keydown");
+			} else if (fase === "inMezzo") {
+				campo.value += dati;
+				input("insertText", dati);
+			} else {
+				if (window.tastoLibero && dati && dati !== "\r") {
+					evento("keypress");
+					campo.value += dati;
+					input("insertText", dati);
+				} else if (window.tastoLibero && tasto === "Backspace") {
+					campo.value = campo.value.slice(0, -1);
+					input("deleteContentBackward");
+				}
+				evento("keyup");
+			}
+		}, fase, tasto, vk, code, dati);
+		await inPagina("keydown");
+		await aspetta(ms);
+		if (inMezzo !== undefined)
+			await inPagina("inMezzo", inMezzo);
+		await inPagina("keyup", testo);
+	};
 	const controllo = async (lettera) => {
 		await pagina.keyboard.down("Control");
 		await pagina.keyboard.press(`Key${lettera}`);
@@ -206,7 +272,8 @@ export async function apriPagina({ browser, nome }, html,
 				// The input event that text with no key brings, where the
 				// driver cannot send the text itself; or, as Android reports
 				// a virtual keyboard's key, that event after a keydown with
-				// keyCode 229 and no key, in one task.
+				// keyCode 229 and no key, in one task: "\x7f" is its
+				// Backspace, which takes a character off the field.
 				await pagina.evaluate((t, android) => {
 					const campo = document.querySelector(".xterm-helper-textarea");
 					const tasto = (tipo) => {
@@ -217,12 +284,22 @@ export async function apriPagina({ browser, nome }, html,
 					};
 					if (android)
 						tasto("keydown");
-					campo.value += t;
-					campo.dispatchEvent(new InputEvent("input",
-						{ inputType: "insertText", data: t, bubbles: true }));
+					if (t === "\x7f") {
+						campo.value = campo.value.slice(0, -1);
+						campo.dispatchEvent(new InputEvent("input",
+							{ inputType: "deleteContentBackward", bubbles: true }));
+					} else {
+						campo.value += t;
+						campo.dispatchEvent(new InputEvent("input",
+							{ inputType: "insertText", data: t, bubbles: true }));
+					}
 					if (android)
 						tasto("keyup");
 				}, p.senzaTasto ?? p.tasto229, p.tasto229 !== undefined);
+			} else if (p.staccato !== undefined) {
+				for (const c of p.staccato.tasto ? [p.staccato.tasto] :
+					[...p.staccato])
+					await staccato(c, p);
 			} else if (p.composizione !== undefined) {
 				// An IME composes the text a character at a time, then
 				// commits it.

@@ -88,7 +88,20 @@ const casi = [
 			E], stato: 0 },
 	{ nome: "a virtual keyboard's keys, as Android reports them",
 		passi: [{ tasto229: "1" }, E, { tasto229: "8" }, { tasto229: "x" }, BS,
-			E, { tasto229: "8" }, E], stato: 0 },
+			{ tasto229: "5" }, { tasto229: "\x7f" }, E, { tasto229: "8" }, E],
+		stato: 0 },
+	// Each key's character as a busy browser may take it, apart from its
+	// keydown by so long that a timer, or anything else, runs between.
+	...[0, 5, 40, 200].map((ms) => ({
+		nome: `each key's character ${ms} ms after its keydown`, staccato: ms,
+		passi: ["31", BS, E, "4", E, "8", BS, "7", E, "99", E, "7", E],
+		stato: 0 })),
+	// Text with no key between a key's keydown and its character: both
+	// are typed once, the key's first, since it is typed as it goes down.
+	{ nome: "text with no key between a key's keydown and its character",
+		passi: ["2", E, { staccato: "5", ms: 40, inMezzo: "0", inTmux: "50" },
+			E, "6", E, { staccato: "5", ms: 0, inMezzo: "0 6", inTmux: "50 6" },
+			E], stato: 0 },
 	{ nome: "composed by an input method", soloCdp: true,
 		passi: [{ composizione: "12" }, BS, E, "5", E, { composizione: "57" },
 			BS, E], stato: 0 },
@@ -186,9 +199,12 @@ describe(`the page in ${nome}`, () => {
 			else
 				assert.equal(colonne, 80);
 			const schermi = await schermiVeri(nativo, caso.passi, { colonne });
+			// Where the case parts each key, the page gets each step so.
+			const inPagina = (passo) => caso.staccato === undefined ? passo :
+				{ staccato: passo, ms: caso.staccato };
 			await p.atteso(schermi[0]);
 			for (let i = 0; i < caso.passi.length; i++) {
-				await p.passo(caso.passi[i]);
+				await p.passo(inPagina(caso.passi[i]));
 				await p.atteso(schermi[i + 1]);
 			}
 			await p.stato(new RegExp(`stato di uscita ${caso.stato}\\.`));

@@ -25,8 +25,8 @@ const tasti = {
 };
 
 // Plays the steps, and gives the screen after each one.  Text that the
-// page gets with no key, or composed, is typed here; a paste is the one
-// that inTmux gives, if it gives one.
+// page gets with no key, or composed, is typed here; a paste or a key is
+// the one that inTmux gives, if it gives one.
 export async function schermiVeri(programma, passi,
 	{ quiete = 400, colonne = 80 } = {}) {
 	const dir = mkdtempSync(join(tmpdir(), "ricerca-tmux-"));
@@ -87,8 +87,8 @@ export async function schermiVeri(programma, passi,
 			} else if (passo.tasto) {
 				tmux("send-keys", "-t", "s", tasti[passo.tasto]);
 			} else {
-				const testo = passo.senzaTasto ?? passo.composizione ??
-					passo.tasto229 ?? passo;
+				const testo = passo.inTmux ?? passo.senzaTasto ??
+					passo.composizione ?? passo.tasto229 ?? passo.staccato ?? passo;
 				tmux("send-keys", "-t", "s", "-l", "--", testo);
 			}
 			schermi.push(await fermo(passo.quiete ?? quiete));
