@@ -20,6 +20,9 @@ const SOGLIA = 1 << 17;
 const terminale = new Terminal({
 	cols: COLONNE,
 	rows: 24,
+	// The runs stay one below the other; beyond these many lines the
+	// oldest go first, as in a terminal.
+	scrollback: 1000,
 	screenReaderMode: true,
 	theme: tema(),
 	fontFamily: "ui-monospace, Menlo, Consolas, 'DejaVu Sans Mono', monospace",
@@ -65,7 +68,7 @@ const modulo = WebAssembly.compile(
 	Uint8Array.from(atob(dati), (c) => c.charCodeAt(0)));
 
 let disciplina = null; // while the program runs
-let prima = null; // the last run's, once it has ended
+let prima = null; // the last run's discipline, once it has ended
 function ricevi(testo) {
 	if (disciplina)
 		disciplina.ricevi(testo);

@@ -116,10 +116,15 @@ describe(`the page heard with Orca in ${nome}`, {
 			assert.equal(sentito(secondo, "Dimensione dell'array:").length, 1,
 				JSON.stringify(secondo));
 			assert.deepEqual(sentito(secondo, "posizione"), []);
-			// Its keys reach the program.
+			// Nor a word for the blank line above it.
+			assert.deepEqual(secondo.filter((d) => /^(blank|vuot[ao]|new ?line|a capo)$/i
+				.test(d.testo)), [], JSON.stringify(secondo));
+			// Its keys reach the program, below the first run.
+			const ultime = (righe) => righe.slice(-3);
 			await rispondi("3", "Elemento di posto 0:");
 			await p.atteso(["Dimensione dell'array: 3",
-				"Carica gli elementi del vettore", "Elemento di posto 0:"]);
+				"Carica gli elementi del vettore", "Elemento di posto 0:"], 20000,
+			ultime);
 			assert.deepEqual(detti().slice(primo).filter((d) =>
 				navigazione.test(d.testo)), [], "a navigation message");
 			// Ended, Tab goes to the buttons; the second runs the program
@@ -142,7 +147,8 @@ describe(`the page heard with Orca in ${nome}`, {
 				/Focus mode|Dimensione dell'array:/.test(d.testo));
 			await rispondi("2", "Elemento di posto 0:");
 			await p.atteso(["Dimensione dell'array: 2",
-				"Carica gli elementi del vettore", "Elemento di posto 0:"]);
+				"Carica gli elementi del vettore", "Elemento di posto 0:"], 20000,
+			ultime);
 			assert.deepEqual(detti().slice(bottone).filter((d) =>
 				/no more|nessun|heading|intestazione/i.test(d.testo)), []);
 		});

@@ -222,8 +222,9 @@ describe(`the page in ${nome}`, () => {
 		it(`on a phone: ${caso.nome}`, () => gioca(caso, 360));
 
 	// The focus stays in the terminal when the program ends, and Enter there
-	// runs it again; Tab then leaves it for the buttons, as on any page.
-	it("runs again on a cleared terminal, by Enter or the button", async () => {
+	// runs it again, below the run before; Tab then leaves it for the
+	// buttons, as on any page.
+	it("runs again below the run before, by Enter or the button", async () => {
 		const p = await apriPagina(b, html);
 		const attivo = () => p.pagina.evaluate(
 			() => document.activeElement.className ||
@@ -234,22 +235,23 @@ describe(`the page in ${nome}`, () => {
 			() => document.getElementById("ancora").hidden, { timeout: 5000 });
 		const fine = () => p.pagina.waitForFunction(() => document
 			.getElementById("stato").textContent.includes("uscita"));
-		const primo = ["Dimensione dell'array:"];
+		const primo = "Dimensione dell'array:";
+		const prima = [primo + " 1 5 5", "Carica gli elementi del vettore",
+			"Elemento di posto 0: Numero da cercare 5 si trova alla posizione 0"];
+		// The first run, and each later one after a blank line.
+		const poi = (...corse) => [...prima, ...corse.flatMap((c) => ["", c])];
 		try {
 			assert.equal(await nascosto(), true);
-			await p.atteso(primo);
+			await p.atteso([primo]);
 			await p.passo("1 5 5");
 			await p.passo(E);
-			await p.atteso([primo[0] + " 1 5 5",
-				"Carica gli elementi del vettore",
-				"Elemento di posto 0: Numero da cercare 5 si trova alla " +
-				"posizione 0"]);
+			await p.atteso(prima);
 			await p.stato(/stato di uscita 0\./);
 			assert.equal(await nascosto(), false);
 			assert.equal(await attivo(), "xterm-helper-textarea");
 			// Enter in the terminal.
 			await p.passo(E);
-			await p.atteso(primo);
+			await p.atteso(poi(primo));
 			await nascondi();
 			await p.stato(/in esecuzione/);
 			assert.equal(await attivo(), "xterm-helper-textarea");
@@ -265,7 +267,7 @@ describe(`the page in ${nome}`, () => {
 			await p.passo(TAB);
 			assert.equal(await attivo(), "ancora");
 			await p.passo(E);
-			await p.atteso(primo);
+			await p.atteso(poi(primo, primo));
 			await nascondi();
 			assert.equal(await attivo(), "xterm-helper-textarea");
 			await p.passo({ tasto: "C-d" });
@@ -273,18 +275,87 @@ describe(`the page in ${nome}`, () => {
 			await p.passo(TAB);
 			await p.passo(TAB);
 			await p.passo({ tasto: " " });
-			await p.atteso(primo);
+			await p.atteso(poi(primo, primo, primo));
 			assert.equal(await attivo(), "xterm-helper-textarea");
 			// And a click on it.
 			await p.passo({ tasto: "C-d" });
 			await fine();
 			await p.pagina.click("#ancora");
-			await p.atteso(primo);
+			await p.atteso(poi(primo, primo, primo, primo));
 			await nascondi();
 			await p.stato(/in esecuzione/);
 			assert.equal(await attivo(), "xterm-helper-textarea");
 			assert.deepEqual(p.errori, []);
 			assert.deepEqual(p.richieste, []);
+		} finally {
+			await p.chiudi();
+		}
+	});
+
+	// An Enter too many at the end, as a finger gives on a phone's
+	// keyboard, at once or a while later, or the button: the result stays
+	// on the screen, above the new run's prompt.
+	const ancora = [{ dopo: 0 }, { dopo: 150 }, { dopo: 600 },
+		{ bottone: true }];
+	for (const caso of ancora) {
+		it(`the result stays above the new run, ${caso.bottone ?
+			"run again by the button" : `Enter again ${caso.dopo} ms later`}`,
+		async () => {
+			const p = await apriPagina(b, html);
+			try {
+				await p.atteso(["Dimensione dell'array:"]);
+				for (const passo of risposte("3", "4", "7", "9", "7"))
+					await p.passo(passo);
+				if (caso.bottone) {
+					await p.pagina.waitForFunction(() =>
+						!document.getElementById("ancora").hidden);
+					await p.pagina.click("#ancora");
+				} else {
+					await aspetta(caso.dopo);
+					await p.passo(E);
+				}
+				await p.atteso(["Dimensione dell'array: 3",
+					"Carica gli elementi del vettore", "Elemento di posto 0: 4",
+					"Elemento di posto 1: 7", "Elemento di posto 2: 9",
+					"Numero da cercare 7", "7 si trova alla posizione 1", "",
+					"Dimensione dell'array:"]);
+				await p.stato(/in esecuzione/);
+				assert.deepEqual(p.errori, []);
+			} finally {
+				await p.chiudi();
+			}
+		});
+	}
+
+	// Every run stays, each as the native program's own run leaves its
+	// terminal, and a copy takes them all, in order, with a blank line
+	// between one and the next.
+	it("copies five runs in a row, each line of each", async () => {
+		const corse = [risposte("2", "5", "6", "6"), risposte("1", "5", "9"),
+			["3", E, "1", E, "2", { tasto: "C-c" }],
+			["12", { tasto: "C-d" }, { tasto: "C-d" }], []];
+		const finali = [];
+		for (const passi of corse)
+			finali.push((await schermiVeri(nativo, passi)).at(-1));
+		const fino = (n) => finali.slice(0, n).flatMap((r, i) =>
+			i > 0 ? ["", ...r] : r);
+		const p = await apriPagina(b, html);
+		try {
+			for (let i = 0; i < corse.length; i++) {
+				if (i > 0)
+					await p.passo(E);
+				await p.atteso([...fino(i), ...(i > 0 ? [""] : []),
+					"Dimensione dell'array:"]);
+				for (const passo of corse[i])
+					await p.passo(passo);
+				await p.atteso(fino(i + 1));
+			}
+			await p.pagina.click("#copia");
+			const tutto = fino(corse.length);
+			await p.stato(new RegExp(`copiato: ${tutto.length} righe`));
+			assert.equal(await leggiAppunti(p),
+				tutto.map((l) => l + "\n").join(""));
+			assert.deepEqual(p.errori, []);
 		} finally {
 			await p.chiudi();
 		}
@@ -642,17 +713,17 @@ describe(`the page in ${nome}`, () => {
 			await seleziona(righe.length - 1, righe.at(-1).length);
 			await premi("Control");
 			assert.match(await appunti(), new RegExp(`${fine}$`));
-			// Run again: a copy, and a second Ctrl-C, now with nothing
-			// selected, interrupts.
+			// Run again, below: a copy, and a second Ctrl-C, now with
+			// nothing selected, interrupts.
 			await p.passo(E);
-			await p.atteso(["Dimensione dell'array:"]);
+			await p.atteso([...righe, "", "Dimensione dell'array:"]);
 			await p.passo("12");
-			await seleziona(0, "Dimensione dell'array: 12".length);
+			await seleziona(righe.length + 1, "Dimensione dell'array: 12".length);
 			await premi("Control");
 			assert.equal(await appunti(), "Dimensione dell'array: 12");
-			await p.atteso(["Dimensione dell'array: 12"]);
+			await p.atteso([...righe, "", "Dimensione dell'array: 12"]);
 			await premi("Control");
-			await p.atteso(["Dimensione dell'array: 12^C"]);
+			await p.atteso([...righe, "", "Dimensione dell'array: 12^C"]);
 			await p.stato(/interrotto \(Ctrl-C\)/);
 			assert.deepEqual(p.errori, []);
 		} finally {
@@ -704,6 +775,10 @@ describe(`the page in ${nome}`, () => {
 				{ timeout: 5000 }).catch(async (e) => {
 					throw new Error(`${e.message}: ${await p.stato()}`);
 				});
+				// Nothing of the copy is left in the page: a hidden text
+				// would hold the whole dialogue in the order of Tab.
+				assert.equal(await pg.evaluate(() =>
+					document.querySelectorAll("textarea").length), 1);
 			};
 			try {
 				if (caso.tocco)
