@@ -18,10 +18,11 @@
 // it comes, in its place among the keys.
 //
 // Android reports a virtual keyboard's keys with keyCode 229 and no key.
-// xterm.js would type what the field gained at a timer set at the keydown,
-// which a busy browser may run before the field gains it, and then the
-// input event would type it again.  Here such a key types nothing itself:
-// its input event types its text or, for a deletion, Backspace.
+// xterm.js would type what the field has gained by a timer set at the
+// keydown, which a busy browser may run before or after the input event
+// that brings the key's text: whether that text was typed would hang on
+// time again.  Here such a key types nothing itself: its input event types
+// its text or, for a deletion, Backspace.
 //
 //   tastiera(terminale, lascia)
 //

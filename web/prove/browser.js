@@ -157,13 +157,13 @@ export async function apriPagina({ browser, nome }, html,
 	// Backspace, as the browser would make it do, unless the keydown's
 	// default was prevented.
 	const staccato = async (tasto, { ms, inMezzo }) => {
+		if (!/^(Enter|Backspace|[0-9])$/.test(tasto))
+			throw new Error(`no key ${tasto} to part`);
 		const { vk, code, testo } = {
 			Enter: { vk: 13, code: "Enter", testo: "\r" },
 			Backspace: { vk: 8, code: "Backspace" },
 		}[tasto] ?? { vk: tasto.charCodeAt(0), code: `Digit${tasto}`,
 			testo: tasto };
-		if (!/^(Enter|Backspace|[0-9])$/.test(tasto))
-			throw new Error(`no key ${tasto} to part`);
 		if (nome === "chromium") {
 			const c = await cdp();
 			const evento = (type, dati = {}) => c.send("Input.dispatchKeyEvent",
@@ -196,6 +196,7 @@ export async function apriPagina({ browser, nome }, html,
 				campo.value += dati;
 				input("insertText", dati);
 			} else {
+				// The character, then the keyup.
 				if (window.tastoLibero && dati && dati !== "\r") {
 					evento("keypress");
 					campo.value += dati;
@@ -211,7 +212,7 @@ export async function apriPagina({ browser, nome }, html,
 		await aspetta(ms);
 		if (inMezzo !== undefined)
 			await inPagina("inMezzo", inMezzo);
-		await inPagina("keyup", testo);
+		await inPagina("carattere", testo);
 	};
 	const controllo = async (lettera) => {
 		await pagina.keyboard.down("Control");

@@ -6,10 +6,11 @@
 //   RICERCA_BROWSER=chromium|firefox|webkit RICERCA_PAGINA=ricerca.html \
 //   RICERCA_NATIVO=build/ricerca node --test web/prove/
 //
-// Shared by both: the typing, text that comes with no key, the pasting,
-// Backspace, Ctrl-U, Ctrl-D and Ctrl-C, at 80 columns and at a phone's
-// width.  The page alone: its status line, running again, a flood of
-// input, held to the page's own rules, and its memory.
+// Shared by both: the typing, also with each key's character apart from
+// its keydown, text that comes with no key, the pasting, Backspace,
+// Ctrl-U, Ctrl-D and Ctrl-C, at 80 columns and at a phone's width.  The
+// page alone: its status line, running again below the run before, a
+// flood of input, held to the page's own rules, and its memory.
 
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
