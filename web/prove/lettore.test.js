@@ -117,8 +117,9 @@ describe(`the page heard with Orca in ${nome}`, {
 				JSON.stringify(secondo));
 			assert.deepEqual(sentito(secondo, "posizione"), []);
 			// Nor a word for the blank line above it.
-			assert.deepEqual(secondo.filter((d) => /^(blank|vuot[ao]|new ?line|a capo)$/i
-				.test(d.testo)), [], JSON.stringify(secondo));
+			const aCapo = /^(blank|vuot[ao]|new ?line|a capo)$/i;
+			assert.deepEqual(secondo.filter((d) => aCapo.test(d.testo)), [],
+				JSON.stringify(secondo));
 			// Its keys reach the program, below the first run.
 			const ultime = (righe) => righe.slice(-3);
 			await rispondi("3", "Elemento di posto 0:");
