@@ -68,7 +68,10 @@ const modulo = WebAssembly.compile(
 	Uint8Array.from(atob(dati), (c) => c.charCodeAt(0)));
 
 let disciplina = null; // while the program runs
-let prima = null; // the last run's discipline, once it has ended
+// The last run's discipline, once it has ended: where its line was left is
+// read as the next run begins, since Ctrl-C ends a run before its ^C is
+// echoed.
+let prima = null;
 function ricevi(testo) {
 	if (disciplina)
 		disciplina.ricevi(testo);
