@@ -40,7 +40,7 @@
 // While trattieni() says that the screen is behind, keys wait as they do
 // for room, so that a long paste goes only as fast as it can be shown.
 
-const CAPIENZA = 4096;
+export const CAPIENZA = 4096;
 // Echo goes out in pieces of about this many characters, so that a long
 // paste shows as it is taken.
 const PEZZO = 65536;
@@ -73,7 +73,7 @@ function avanza(colonna, testo) {
 }
 
 // The last character of s, a surrogate pair being one.
-function ultimo(s) {
+export function ultimo(s) {
 	const fine = s.length - 1;
 	const basso = s.charCodeAt(fine);
 	const alto = s.charCodeAt(fine - 1);

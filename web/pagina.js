@@ -78,7 +78,6 @@ function ricevi(testo) {
 	else if (testo.includes("\r"))
 		avvia();
 }
-terminale.onData(ricevi);
 bottone.addEventListener("click", avvia);
 bottoneCopia.addEventListener("click", copiaTesto);
 // Ctrl-V, and Cmd-V on a Mac, paste as they do everywhere else in a
@@ -87,8 +86,11 @@ bottoneCopia.addEventListener("click", copiaTesto);
 // and Shift-Tab leave the terminal for the buttons, as on any page; while
 // it runs, a Tab is typed.
 const copia = tastiDiCopia(terminale);
-tastiera(terminale, (e) => conControllo(e, "v") || copia(e) ||
-	(e.key === "Tab" && !disciplina));
+const tasti = tastiera(terminale, {
+	lascia: (e) => conControllo(e, "v") || copia(e) ||
+		(e.key === "Tab" && !disciplina),
+	scrivi: ricevi,
+});
 
 // What goes to the screen is counted until xterm.js has drawn it, so that
 // keys can wait while it is behind; they are taken again once it catches up.
@@ -173,6 +175,7 @@ function finito(testo) {
 	svuota();
 	prima = disciplina;
 	disciplina = null;
+	tasti.azzera();
 	dici(testo);
 	bottone.hidden = false;
 }
@@ -202,6 +205,7 @@ async function avvia() {
 	// puts its own focus on the terminal without a word, and stays in the
 	// mode in which keys move it about the page.
 	terminale.focus();
+	tasti.azzera();
 	dici("Il programma è in esecuzione.", () => {
 		bottone.hidden = true;
 	});

@@ -1,79 +1,223 @@
-// The keys and the text that reach the terminal, each typed once, however
-// busy the browser is.
+// The keys and the text that reach the terminal, each typed once, as the
+// student saw it typed.
 //
-// With its screen-reader support on, xterm.js types a key's character as
-// the key goes down, and leaves the key to the browser, which then puts
-// the character in the terminal's hidden field, for a screen reader to
-// echo, with an input event.  Text that comes with no key (dictation, a
-// keyboard's suggestions, handwriting) comes as such an event alone, which
-// xterm.js leaves to the page in that mode.  A busy browser may run other
-// tasks, timers among them, between a key going down and its character
-// reaching the field: Firefox hands the two to the page apart, and
-// Chromium takes them as two events, as Windows sends a key as WM_KEYDOWN
-// and WM_CHAR.  So no time tells a key's own text from text that comes
-// alone; what has been typed does.  A key's character reaches the field
-// after the key has gone down and before the next key goes down: what
-// xterm.js typed for the key under way is kept until an input event brings
-// it, and is not typed again.  Any other text in an input event is typed as
-// it comes, in its place among the keys.
+// The rule: the terminal's hidden field holds the line being typed, and
+// what changes in it is what was typed.
 //
-// Android reports a virtual keyboard's keys with keyCode 229 and no key.
-// xterm.js would type what the field has gained by a timer set at the
-// keydown, which a busy browser may run before or after the input event
-// that brings the key's text: whether that text was typed would hang on
-// time again.  Here such a key types nothing itself: its input event types
-// its text or, for a deletion, Backspace.
+// A phone's keyboard does not say what it types.  It reads the text
+// before its caret and edits it: it composes a word and commits it, takes
+// the word before the caret back into a composition to shorten or correct
+// it, replaces it with a suggestion, and sends its keys with keyCode 229
+// and no key, their events in whatever order its browser gives them, some
+// of them after the key that ended the word.  Only the field tells what
+// it did.  So whenever no composition is open the field holds the line
+// and nothing else, and whenever it changes with no composition open, or a
+// composition closes, the field is compared with the line and the
+// difference typed as a tty gets it: a Backspace for each character from
+// the first one that differs, then the new text.  No timer and no event's
+// word decides: the same field seen twice types nothing the second time.
+// A line handed to the program is gone from the field, so that no keyboard
+// can take it back.
 //
-//   tastiera(terminale, lascia)
+// While a composition is open its text shows at the cursor, where it will
+// be typed (xterm.js draws it there), and only what changed before it is
+// typed: what the keyboard took back into the composition is erased at
+// once.  Enter while a composition is open types the composition, then the
+// line end: the field then still holds what went with the line, and what
+// the keyboard commits of it is not typed again.
+//
+// Keys stay keys.  xterm.js types a desktop keyboard's keys as they go
+// down, as a screen reader expects of a terminal; the browser's own action
+// for the key is then prevented and the field set to the line, so that a
+// key's character, however late it would come, comes no more.  Of what
+// xterm.js sends, only a key's own text, which follows its onKey, and a
+// paste are typed: it also sends, by timers of its own, what it takes a
+// composition or a keyCode 229 to have added to the field, which this
+// rule types instead.
+//
+//   const t = tastiera(terminale, { lascia, scrivi })
+//   t.azzera()      empties the line and the field, as a new run begins
 //
 // lascia(e) says of a key event whether the terminal leaves it to the
-// browser, typing nothing for it.  What is typed reaches terminale.onData.
+// browser, typing nothing for it.  scrivi(testo) gets all that is typed.
 
-export function tastiera(terminale, lascia) {
+import { CAPIENZA, ultimo } from "./disciplina.js";
+
+// Characters after which the line is empty: a line end, Ctrl-C, Ctrl-D and
+// Ctrl-U.
+const VUOTANO = ["\r", "\n", "\x03", "\x04", "\x15"];
+// An escape sequence, which a key sends whole: ESC [ or ESC O, parameters
+// and a final byte, or ESC and one more character.
+const FUGA = /\x1b(?:[[O][^@-~]*[@-~]?|[^]?)/g;
+
+// The line after text typed at its end, as the line discipline edits it:
+// Backspace takes its last character off, an escape sequence changes
+// nothing, and a full line takes each further character in place of its
+// last one.
+function dopo(linea, testo) {
+	const da = Math.max(...VUOTANO.map((c) => testo.lastIndexOf(c))) + 1;
+	if (da > 0)
+		linea = "";
+	testo.slice(da).replace(FUGA, "").split(/[\b\x7f]/)
+		.forEach((pezzo, i) => {
+			if (i > 0)
+				linea = linea.slice(0, linea.length - ultimo(linea).length);
+			linea += pezzo;
+			if (linea.length > CAPIENZA)
+				linea = linea.slice(0, CAPIENZA - 1) + ultimo(linea);
+		});
+	return linea;
+}
+
+// What to type for the line to become testo: a Backspace for each
+// character from the first one that differs, a surrogate pair being one,
+// then the rest of testo.
+function differenza(linea, testo) {
+	let k = 0;
+	while (k < linea.length && k < testo.length &&
+		linea.charCodeAt(k) === testo.charCodeAt(k))
+		k++;
+	const alto = linea.charCodeAt(k - 1);
+	if (alto >= 0xd800 && alto < 0xdc00)
+		k--;
+	return "\x7f".repeat([...linea.slice(k)].length) + testo.slice(k);
+}
+
+export function tastiera(terminale, { lascia, scrivi }) {
 	const campo = terminale.textarea;
+	const vista = terminale.element.querySelector(".composition-view");
+	let linea = ""; // the line being typed, which the field is to hold
 	let inCorso = false; // xterm.js is dealing with a key event
-	let suo = ""; // what it typed for that event
-	let atteso = ""; // what the key under way typed, that the field is to get
-	let android = false; // the key under way is a virtual keyboard's
+	let proprio = false; // it has typed that key's own text
+	let incolla = false; // it is dealing with a paste
+	let libero = false; // the key under way is the browser's, or its IME's
+	let composto = null; // the open composition's text
+	let consegnato = ""; // what the field holds of a line already handed over
+
+	const digita = (testo) => {
+		if (!testo)
+			return;
+		linea = dopo(linea, testo);
+		scrivi(testo);
+	};
+	const alFondo = () => {
+		const fine = campo.value.length;
+		if (campo.selectionStart !== fine || campo.selectionEnd !== fine)
+			campo.setSelectionRange(fine, fine);
+	};
+	// The field as the line, with the caret at its end, where a terminal's
+	// is; while a composition is open the field is the keyboard's.
+	const allinea = () => {
+		if (composto !== null)
+			return;
+		consegnato = "";
+		if (campo.value !== linea)
+			campo.value = linea;
+		alFondo();
+	};
+	// The field's text past what it holds of a line handed over; once the
+	// keyboard has changed that, nothing of it can be typed.
+	const suo = () => campo.value.startsWith(consegnato) ?
+		campo.value.slice(consegnato.length) : "";
+	// What the keyboard has left in the field, typed.
+	const confronta = () => {
+		let testo = suo();
+		if (composto !== null) {
+			if (consegnato || !testo.endsWith(composto))
+				return;
+			testo = testo.slice(0, testo.length - composto.length);
+		}
+		digita(differenza(linea, testo));
+		allinea();
+	};
+	// Enter, as a key, while a composition is open.
+	const invio = (e) => {
+		e.preventDefault();
+		digita(differenza(linea, suo()));
+		digita("\r");
+		consegnato = campo.value;
+		vista?.classList.remove("active");
+	};
+
 	terminale.attachCustomKeyEventHandler((e) => {
 		if (e.type === "keydown") {
-			atteso = "";
-			android = e.keyCode === 229;
+			libero = e.isComposing || e.keyCode === 229;
+			// A composition that the browser ended without a word.
+			if (!libero && composto !== null) {
+				composto = null;
+				confronta();
+			}
+			if (e.isComposing && e.keyCode !== 229 && e.key === "Enter" &&
+				!e.altKey && !e.ctrlKey && !e.metaKey)
+				invio(e);
 		}
-		if (lascia(e) || (android && e.type === "keydown"))
+		if (libero || lascia(e))
 			return false;
 		inCorso = e.type !== "keyup";
-		suo = "";
+		proprio = false;
 		return true;
 	});
+	terminale.onKey(() => {
+		proprio = inCorso;
+	});
 	terminale.onData((testo) => {
-		if (inCorso)
-			suo += testo;
+		if (proprio || incolla)
+			digita(testo);
 	});
 	// After the terminal's own listeners, which were there first, and in
-	// their phase, which their stopPropagation() does not end: a key whose
-	// default is prevented puts nothing in the field.
+	// their phase, which their stopPropagation() does not end.
 	const dopoTasto = (e) => {
-		if (inCorso && !e.defaultPrevented)
-			atteso += suo;
+		if (proprio) {
+			e.preventDefault();
+			allinea();
+		}
 		inCorso = false;
+		proprio = false;
 	};
 	campo.addEventListener("keydown", dopoTasto, true);
 	campo.addEventListener("keypress", dopoTasto, true);
+
+	campo.addEventListener("compositionstart", (e) => {
+		composto = e.data ?? "";
+	});
+	campo.addEventListener("compositionupdate", (e) => {
+		composto = e.data ?? "";
+	});
+	campo.addEventListener("compositionend", () => {
+		composto = null;
+		confronta();
+	});
 	campo.addEventListener("input", (e) => {
 		if (e.isComposing)
-			return;
-		if (e.inputType === "insertText" && e.data) {
-			if (atteso.startsWith(e.data))
-				atteso = atteso.slice(e.data.length);
-			else
-				terminale.input(e.data);
-		} else if (e.inputType === "deleteContentBackward" && android) {
-			terminale.input("\x7f");
-		}
+			composto = e.data ?? composto ?? "";
+		confronta();
 	});
-	// xterm.js takes a paste from its event, and leaves the browser to put
-	// it in the field too, where a long paste would stay, held in memory
-	// and laid out again at every frame.
-	campo.addEventListener("paste", (e) => e.preventDefault());
+	// A keyboard that moves the caret (a swipe along its space bar) moves
+	// it in the line that the terminal does not edit: back to the end.
+	document.addEventListener("selectionchange", () => {
+		if (document.activeElement === campo && composto === null)
+			alFondo();
+	});
+
+	// xterm.js takes a paste from its event, on the field or on the
+	// terminal, and stops it there; the browser would put it in the field
+	// too, where a long paste would stay, held in memory and laid out again
+	// at every frame.  The field then holds the paste's last line.
+	terminale.element.addEventListener("paste", () => {
+		incolla = true;
+	}, true);
+	const pasta = (e) => {
+		e.preventDefault();
+		incolla = false;
+		allinea();
+	};
+	campo.addEventListener("paste", pasta);
+	terminale.element.addEventListener("paste", pasta);
+
+	return {
+		azzera() {
+			linea = "";
+			allinea();
+		},
+	};
 }

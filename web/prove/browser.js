@@ -107,10 +107,11 @@ export async function apriBrowser(nome, { scuro = false, senzaScript = false,
 // it, at an address with the host name host, which the browser must be
 // sent to this machine for.  prima() runs in the page before its own
 // scripts (Chromium and Firefox only).  With { terminale: false }, the page is given only until
-// it has loaded.
+// it has loaded.  With { telefono: true }, Chromium opens it as an Android
+// phone does: its viewport, its touch screen and its user agent.
 export async function apriPagina({ browser, nome }, html,
 	{ http = false, intestazioni = {}, trasforma = (t) => t, prima,
-		terminale = true, host = "127.0.0.1" } = {}) {
+		terminale = true, host = "127.0.0.1", telefono = false } = {}) {
 	const dir = mkdtempSync(join(tmpdir(), "ricerca-pagina-"));
 	copyFileSync(html, join(dir, "ricerca.html"));
 	let indirizzo = pathToFileURL(join(dir, "ricerca.html")).href;
@@ -144,6 +145,14 @@ export async function apriPagina({ browser, nome }, html,
 	});
 	if (prima)
 		await pagina.evaluateOnNewDocument(prima);
+	if (telefono)
+		await pagina.emulate({
+			userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 7) " +
+				"AppleWebKit/537.36 (KHTML, like Gecko) Chrome/130.0.0.0 " +
+				"Mobile Safari/537.36",
+			viewport: { width: 360, height: 740, deviceScaleFactor: 2,
+				isMobile: true, hasTouch: true },
+		});
 	await pagina.goto(indirizzo);
 	if (terminale)
 		await pagina.waitForSelector(".xterm-rows");
@@ -223,8 +232,27 @@ export async function apriPagina({ browser, nome }, html,
 		pagina,
 		errori,
 		richieste,
-		schermo: async () => pulisci(await pagina.$$eval(".xterm-rows > div",
-			(righe) => righe.map((r) => r.textContent))),
+		// The rows, and over them the text of a composition still open,
+		// which the terminal draws at its cursor.
+		schermo: async () => pulisci(await pagina.evaluate(() => {
+			const righe = [...document.querySelectorAll(".xterm-rows > div")]
+				.map((r) => r.textContent.replace(/\u00a0/g, " "));
+			const vista = document.querySelector(".composition-view.active");
+			const testo = vista?.textContent ?? "";
+			if (testo) {
+				const s = document.querySelector(".xterm-screen")
+					.getBoundingClientRect();
+				const v = vista.getBoundingClientRect();
+				const colonne = Number(document.getElementById("terminale")
+					.dataset.colonne);
+				const riga = Math.round((v.top - s.top) / (s.height / righe.length));
+				const colonna = Math.round((v.left - s.left) / (s.width / colonne));
+				const r = righe[riga].padEnd(colonna);
+				righe[riga] = r.slice(0, colonna) + testo +
+					r.slice(colonna + testo.length);
+			}
+			return righe;
+		})),
 		// The status line; given a pattern, once it matches it, within 5
 		// seconds: the page changes it a little after the terminal.
 		async stato(voluto) {
@@ -301,6 +329,52 @@ export async function apriPagina({ browser, nome }, html,
 				for (const c of p.staccato.tasto ? [p.staccato.tasto] :
 					[...p.staccato])
 					await staccato(c, p);
+			} else if (p.ime !== undefined) {
+				// As Android's keyboards compose, a key with keyCode 229 at
+				// a time: the composition's text, with its caret at its end,
+				// and with riprende the last characters that it takes back
+				// from the field.
+				const c = await cdp();
+				const lunghezza = await pagina.$eval(".xterm-helper-textarea",
+					(t) => t.value.length);
+				const tasto = (type) => c.send("Input.dispatchKeyEvent", { type,
+					key: "Unidentified", windowsVirtualKeyCode: 229,
+					nativeVirtualKeyCode: 229 });
+				const dove = p.riprende === undefined ? {} : {
+					replacementStart: lunghezza - p.riprende,
+					replacementEnd: lunghezza };
+				await tasto("rawKeyDown");
+				await c.send("Input.imeSetComposition", { text: p.ime,
+					selectionStart: p.ime.length, selectionEnd: p.ime.length,
+					...dove });
+				await tasto("keyUp");
+			} else if (p.conferma !== undefined) {
+				// The keyboard commits its composition as this text.
+				await cdp().then((c) => c.send("Input.insertText",
+					{ text: p.conferma }));
+			} else if (p.composizioneInPagina !== undefined) {
+				// A composition as a browser may tell of it, in events made
+				// in the page: one update a character, then its end, then the
+				// commit's input event, which is not insertText and no
+				// longer composing.
+				await pagina.evaluate((t) => {
+					const campo = document.querySelector(".xterm-helper-textarea");
+					const prima = campo.value;
+					const evento = (tipo, data) => campo.dispatchEvent(
+						new CompositionEvent(tipo, { data, bubbles: true }));
+					const input = (data, isComposing) => campo.dispatchEvent(
+						new InputEvent("input", { inputType: isComposing ?
+							"insertCompositionText" : "insertFromComposition", data,
+						isComposing, bubbles: true }));
+					evento("compositionstart", "");
+					for (let i = 1; i <= t.length; i++) {
+						evento("compositionupdate", t.slice(0, i));
+						campo.value = prima + t.slice(0, i);
+						input(t.slice(0, i), true);
+					}
+					evento("compositionend", t);
+					input(t, false);
+				}, p.composizioneInPagina);
 			} else if (p.composizione !== undefined) {
 				// An IME composes the text a character at a time, then
 				// commits it.

@@ -106,6 +106,59 @@ const casi = [
 	{ nome: "composed by an input method", soloCdp: true,
 		passi: [{ composizione: "12" }, BS, E, "5", E, { composizione: "57" },
 			BS, E], stato: 0 },
+	// The same character as a key, then as text with no key right after
+	// it: the field has it twice, and so has the line.
+	{ nome: "a key, then its character as text with no key",
+		passi: ["1", E, "7", { senzaTasto: "7" }, E, "7", { senzaTasto: "7" },
+			E], stato: 0 },
+	// A browser may end a composition before its commit's input event,
+	// which is then not insertText and no longer composing: typed once.
+	{ nome: "a composition committed after its end",
+		passi: [{ composizioneInPagina: "2" }, E, { composizioneInPagina: "12" },
+			BS, "3", E, { composizioneInPagina: "5" }, E,
+			{ composizioneInPagina: "5" }, E], stato: 0 },
+];
+
+// An Android phone's keyboard, as Chrome hands what it types to the page,
+// in Chromium with a phone's viewport, touch screen and user agent.  The
+// real terminal is typed key by key what the student sees at each step,
+// the composition still open included.
+// An answer composed a digit at a time and committed, then Enter; or
+// Enter first, or no Enter.
+const componi = (r, { invio = "dopo" } = {}) => {
+	const passi = [...r].map((c, i) => ({ ime: r.slice(0, i + 1), inTmux: c }));
+	const conferma = { conferma: r, inTmux: "" };
+	return [...passi, ...{ dopo: [conferma, E], prima: [E, conferma],
+		no: [conferma] }[invio]];
+};
+const dialogo = ["3", "31", "147", "79", "79"];
+const telefono = [
+	{ nome: "digits composed, committed, then Enter",
+		passi: dialogo.flatMap((r) => componi(r)), stato: 0 },
+	// As a keyboard that takes Enter while the digits are still composed,
+	// and commits them after the key.
+	{ nome: "Enter while the digits are composed, committed after it",
+		passi: dialogo.flatMap((r) => componi(r, { invio: "prima" })),
+		stato: 0 },
+	{ nome: "Backspace inside a composition",
+		passi: [...componi("1"), { ime: "1", inTmux: "1" },
+			{ ime: "18", inTmux: "8" }, { ime: "1", inTmux: "\x7f" },
+			{ ime: "14", inTmux: "4" }, { conferma: "14", inTmux: "" }, E,
+			...componi("14")], stato: 0 },
+	// As Gboard does with its suggestions on: the answer before the caret,
+	// committed or typed by keys, taken back into a composition and
+	// shortened, then another digit, and Enter before or after the commit.
+	{ nome: "Backspace that takes the answer back into a composition",
+		passi: [...componi("2"), ...componi("18", { invio: "no" }),
+			{ ime: "1", riprende: 2, inTmux: "\x7f" },
+			{ ime: "14", inTmux: "4" }, { conferma: "14", inTmux: "" }, E,
+			{ tasto229: "1" }, { tasto229: "8" },
+			{ ime: "1", riprende: 2, inTmux: "\x7f" },
+			{ ime: "14", inTmux: "4" }, E, { conferma: "14", inTmux: "" },
+			...componi("18", { invio: "no" }),
+			{ ime: "1", riprende: 2, inTmux: "\x7f" },
+			{ ime: "", inTmux: "\x7f" }, { ime: "4", inTmux: "4" },
+			{ conferma: "4", inTmux: "" }, E], stato: 0 },
 ];
 
 // At a phone's width, the same terminal as wide as the page makes it.
@@ -186,9 +239,9 @@ describe(`the page in ${nome}`, () => {
 	// Plays the case in tmux and in the page, with as many columns as the
 	// page has at that width, and compares them after each step.
 	async function gioca(caso, larghezza) {
-		const p = await apriPagina(b, html);
+		const p = await apriPagina(b, html, { telefono: caso.telefono });
 		try {
-			if (larghezza)
+			if (larghezza && !caso.telefono)
 				await p.pagina.setViewport({ width: larghezza, height: 740 });
 			await p.atteso(["Dimensione dell'array:"]);
 			if (larghezza)
@@ -221,6 +274,51 @@ describe(`the page in ${nome}`, () => {
 	}
 	for (const caso of stretti)
 		it(`on a phone: ${caso.nome}`, () => gioca(caso, 360));
+	for (const caso of telefono) {
+		it(`a phone's keyboard: ${caso.nome}`, { skip: !conCdp &&
+			"this browser's driver cannot compose text" },
+		() => gioca({ ...caso, telefono: true }, 360));
+	}
+
+	// What a keyboard reads before its caret is the line being typed, and
+	// nothing else: after Backspace, Tab and a paste, the line; after
+	// Enter, Ctrl-U, Ctrl-D and Ctrl-C, nothing.  The caret stays at its
+	// end, even where a keyboard moves it.
+	it("the field holds the line being typed", async () => {
+		const p = await apriPagina(b, html);
+		const campo = () => p.pagina.evaluate(() => {
+			const c = document.querySelector(".xterm-helper-textarea");
+			return [c.value, c.selectionStart, c.selectionEnd];
+		});
+		const passi = [["31", "31"], [BS, "3"], [TAB, "3\t"], [BS, "3"], [E, ""],
+			[{ incolla: "4\n7" }, "7"], [CU, ""], ["9", "9"],
+			[{ tasto: "C-d" }, ""], ["12", "12"], [{ senzaTasto: "5" }, "125"],
+			[{ muovi: 0 }, "125"], [{ tasto: "C-c" }, ""]];
+		try {
+			await p.atteso(["Dimensione dell'array:"]);
+			for (const [passo, voluto] of passi) {
+				if (passo.muovi !== undefined)
+					await p.pagina.evaluate((n) => document.querySelector(
+						".xterm-helper-textarea").setSelectionRange(n, n), passo.muovi);
+				else
+					await p.passo(passo);
+				let visto;
+				for (const fine = Date.now() + 5000; Date.now() < fine;) {
+					visto = await campo();
+					if (visto.join() === [voluto, voluto.length, voluto.length].join())
+						break;
+					await aspetta(50);
+				}
+				assert.deepEqual(visto, [voluto, voluto.length, voluto.length],
+					JSON.stringify(passo));
+			}
+			assert.match(await p.ultima(), /9125\^C$/);
+			await p.stato(/stato di uscita 130\./);
+			assert.deepEqual(p.errori, []);
+		} finally {
+			await p.chiudi();
+		}
+	});
 
 	// The focus stays in the terminal when the program ends, and Enter there
 	// runs it again, below the run before; Tab then leaves it for the

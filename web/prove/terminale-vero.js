@@ -88,8 +88,10 @@ export async function schermiVeri(programma, passi,
 				tmux("send-keys", "-t", "s", tasti[passo.tasto]);
 			} else {
 				const testo = passo.inTmux ?? passo.senzaTasto ??
-					passo.composizione ?? passo.tasto229 ?? passo.staccato ?? passo;
-				tmux("send-keys", "-t", "s", "-l", "--", testo);
+					passo.composizione ?? passo.composizioneInPagina ??
+					passo.tasto229 ?? passo.staccato ?? passo;
+				if (testo !== "")
+					tmux("send-keys", "-t", "s", "-l", "--", testo);
 			}
 			schermi.push(await fermo(passo.quiete ?? quiete));
 		}
