@@ -1,12 +1,15 @@
 // Puts the page together into one file, with nothing to fetch: the
 // terminal's style and script from node_modules, the page's own modules and
-// the program, in base64.  The same inputs give the same bytes.
+// the program, in base64.  The same inputs give the same bytes, and the
+// page's version is theirs: a record of a dialogue that another version
+// left is not brought back.
 //
 //   node assembla.js RICERCA.WASM PAGE.HTML
 //
 // The modules go into one module script, in the order that they import one
 // another, less their import lines and export keywords.
 
+import { createHash } from "node:crypto";
 import { readFileSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -16,7 +19,7 @@ const leggi = (...p) => readFileSync(join(qui, ...p), "utf8");
 const [wasm, uscita] = process.argv.slice(2);
 
 const moduli = ["ospite.js", "disciplina.js", "tema.js", "copia.js",
-	"tastiera.js", "pagina.js"].map((m) =>
+	"tastiera.js", "ricordo.js", "pagina.js"].map((m) =>
 	leggi(m).split("\n")
 		.filter((r) => !/^import /.test(r))
 		.map((r) => r.replace(/^export /, ""))
@@ -34,5 +37,9 @@ const parti = {
 	XTERM_JS: inline(xterm),
 	MODULI: inline(moduli.join("\n")),
 };
+const hash = createHash("sha256");
+for (const parte of Object.values(parti))
+	hash.update(parte).update("\0");
+parti.VERSIONE = hash.digest("hex").slice(0, 16);
 writeFileSync(uscita, leggi("pagina.html")
 	.replace(/@@([A-Z_]+)@@/g, (_, nome) => parti[nome]));

@@ -21,13 +21,20 @@
 // the program has read, but a single line that fills it all takes each
 // further character in place of its last one, so that Enter still ends it.
 //
-//   const d = new Disciplina({ eco, interrompi, trattieni });
+//   const d = new Disciplina({ eco, interrompi, trattieni, consegnate });
 //   d.ricevi(testo)     the keys typed or pasted, as the terminal gives them
 //   d.leggi(quanti)     a Uint8Array for the program, or a Promise of one
 //   d.prendi()          takes the keys that wait, once the screen has caught up
 //   d.attende           whether the program waits for its input
 //   d.uscita(testo)     what the program writes, as it goes to the screen
 //   d.colonna           the cursor's column, as Linux counts it (below)
+//   d.consegnate        the lines handed to the program, as strings
+//   d.riga              the line being edited
+//   d.inArrivo          the keys that wait to be taken
+//
+// Lines given as consegnate are handed to the program first, as if they
+// had just been typed, with no echo: a run brought back after a reload
+// reads again what it had read.
 //
 // Linux keeps the column that the cursor has reached on the line, counted
 // from the last line end or carriage return in all that goes to the
@@ -83,7 +90,7 @@ export function ultimo(s) {
 }
 
 export class Disciplina {
-	constructor({ eco, interrompi, trattieni = () => false }) {
+	constructor({ eco, interrompi, trattieni = () => false, consegnate = [] }) {
 		this.eco = eco;
 		this.interrompi = interrompi;
 		this.trattieni = trattieni;
@@ -98,6 +105,11 @@ export class Disciplina {
 		this.inizio = 0; // the column where the line being edited began
 		this.attesa = null; // the program's read waiting for a line
 		this.ferma = false; // set by Ctrl-C: nothing is taken any more
+		this.consegnate = [];
+		for (const linea of consegnate) {
+			this.riga = linea;
+			this.consegnaRiga();
+		}
 	}
 
 	ricevi(testo) {
@@ -164,6 +176,10 @@ export class Disciplina {
 
 	get attende() {
 		return this.attesa !== null;
+	}
+
+	get inArrivo() {
+		return this.arrivo.join("").slice(this.indice);
 	}
 
 	uscita(testo) {
@@ -291,6 +307,7 @@ export class Disciplina {
 	}
 
 	consegnaRiga() {
+		this.consegnate.push(this.riga);
 		const linea = codifica.encode(this.riga);
 		this.riga = "";
 		this.byteRiga = 0;

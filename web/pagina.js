@@ -1,13 +1,16 @@
 // The page: a terminal, the program running in it, and a status line that
 // says when the program has ended.  Enter, or the button, then runs it
-// again, below the run before, as in a terminal.  Another button copies
-// all that the terminal holds.
+// again, below the run before, as in a terminal; while it runs, another
+// button stops it, as Ctrl-C does.  A third button copies all that the
+// terminal holds.  Loaded again in the same tab, the page brings back the
+// dialogue as it was, and the run under way goes on.
 
 import { esegui } from "./ospite.js";
 import { Disciplina } from "./disciplina.js";
 import { tema, seguiTema } from "./tema.js";
 import { conControllo, copiaTutto, tastiDiCopia } from "./copia.js";
 import { tastiera } from "./tastiera.js";
+import { ricordo } from "./ricordo.js";
 
 // As many columns as the terminal's box holds, as a phone's terminal has,
 // within these bounds; it fits again when the window changes size.
@@ -16,24 +19,47 @@ const MINIME = 20;
 // Characters written to the screen and not yet drawn, beyond which keys
 // wait.
 const SOGLIA = 1 << 17;
+// The terminal's lines, scrollback and screen: a record of the dialogue
+// keeps no more of it than the terminal can show.
+const RIGHE = 24;
+const SCORRIMENTO = 1000;
+
+const dati = document.getElementById("programma").textContent;
+const modulo = WebAssembly.compile(
+	Uint8Array.from(atob(dati), (c) => c.charCodeAt(0)));
 
 const terminale = new Terminal({
 	cols: COLONNE,
-	rows: 24,
+	rows: RIGHE,
 	// The runs stay one below the other; beyond these many lines the
 	// oldest go first, as in a terminal.
-	scrollback: 1000,
+	scrollback: SCORRIMENTO,
 	screenReaderMode: true,
 	theme: tema(),
 	fontFamily: "ui-monospace, Menlo, Consolas, 'DejaVu Sans Mono', monospace",
 	fontSize: 15,
 });
 seguiTema(terminale);
-const scatola = document.getElementById("terminale");
-terminale.open(scatola);
 // Backspace at the start of a row that a long line wrapped onto goes back
 // to the end of the row above, as on a real terminal.
 terminale.write("\x1b[?45h");
+// All that has gone to the screen, for the record.
+let scritto = "";
+const memoria = ricordo(document.documentElement.dataset.versione);
+// What a record brings back goes to the terminal before a screen reader
+// can hear it, all but the line where the run under way waits: that is
+// said, as a prompt is.
+const trovato = memoria.letto;
+let ultima = "";
+if (trovato) {
+	scritto = trovato.schermo;
+	const fine = trovato.corsa ? scritto.lastIndexOf("\n") + 1 : scritto.length;
+	ultima = scritto.slice(fine);
+	await new Promise((fatto) => terminale.write(scritto.slice(0, fine), fatto));
+	scritto = scritto.slice(0, fine);
+}
+const scatola = document.getElementById("terminale");
+terminale.open(scatola);
 // The field that takes the keys is named in the page's language, and the
 // instructions are its description, which a screen reader says when the
 // focus enters it.
@@ -62,24 +88,32 @@ new ResizeObserver(adatta).observe(scatola);
 
 const riga = document.getElementById("stato");
 const bottone = document.getElementById("ancora");
+const bottoneFerma = document.getElementById("ferma");
 const bottoneCopia = document.getElementById("copia");
-const dati = document.getElementById("programma").textContent;
-const modulo = WebAssembly.compile(
-	Uint8Array.from(atob(dati), (c) => c.charCodeAt(0)));
 
 let disciplina = null; // while the program runs
 // The last run's discipline, once it has ended: where its line was left is
 // read as the next run begins, since Ctrl-C ends a run before its ^C is
 // echoed.
 let prima = null;
+// While a run brought back reads again what it had read, nothing of it
+// goes to the screen: it is there already.
+let muto = false;
 function ricevi(testo) {
 	if (disciplina)
 		disciplina.ricevi(testo);
 	else if (testo.includes("\r"))
 		avvia();
 }
-bottone.addEventListener("click", avvia);
+bottone.addEventListener("click", () => avvia());
 bottoneCopia.addEventListener("click", copiaTesto);
+// A phone's keyboard has no Ctrl key: the button stops the program as
+// Ctrl-C does.  The focus goes back to the terminal, where Enter then runs
+// the program again.
+bottoneFerma.addEventListener("click", () => {
+	terminale.focus();
+	tasti.digita("\x03");
+});
 // Ctrl-V, and Cmd-V on a Mac, paste as they do everywhere else in a
 // browser: the terminal leaves them to the browser instead of sending ^V,
 // and the keys that copy a selection.  Once the program has ended, Tab
@@ -97,6 +131,7 @@ const tasti = tastiera(terminale, {
 // xterm.js may draw a write before it returns: the keys are taken after.
 let inCoda = 0;
 function schermo(testo) {
+	scritto += testo;
 	inCoda += testo.length;
 	terminale.write(testo, () => {
 		const indietro = inCoda > SOGLIA;
@@ -122,6 +157,29 @@ function svuota() {
 		schermo(testo);
 }
 
+// The record holds what the terminal shows, as much as it keeps, and the
+// run under way: what it was handed, the line being typed and the keys
+// that wait.  A run being brought back is not written down again until it
+// is where it was.
+memoria.tieni(() => muto ? null : {
+	schermo: ultimeRighe(scritto + daMostrare),
+	colonna: (disciplina ?? prima)?.colonna ?? 0,
+	corsa: disciplina && {
+		consegnate: disciplina.consegnate,
+		riga: disciplina.riga,
+		inArrivo: disciplina.inArrivo,
+	},
+});
+// From the start of one of the terminal's last lines: written again on a
+// terminal of any width, they fill all of its rows, and the rest would
+// fall out of its scrollback.
+function ultimeRighe(testo) {
+	let i = testo.length;
+	for (let n = 0; n < SCORRIMENTO + RIGHE && i > 0; n++)
+		i = testo.lastIndexOf("\n", i - 1);
+	return i > 0 ? testo.slice(i + 1) : testo;
+}
+
 // Output goes to the screen as a terminal puts it there: each line end
 // back to the start of the next line.
 const decodifica = new TextDecoder();
@@ -129,7 +187,8 @@ function scrivi(byte) {
 	const testo = decodifica.decode(byte, { stream: true })
 		.replaceAll("\n", "\r\n");
 	disciplina?.uscita(testo);
-	mostra(testo);
+	if (!muto)
+		mostra(testo);
 	return byte.length;
 }
 
@@ -176,7 +235,12 @@ function finito(testo) {
 	prima = disciplina;
 	disciplina = null;
 	tasti.azzera();
-	dici(testo);
+	memoria.segna();
+	if (document.activeElement === bottoneFerma)
+		terminale.focus();
+	dici(testo, () => {
+		bottoneFerma.hidden = true;
+	});
 	bottone.hidden = false;
 }
 
@@ -196,9 +260,15 @@ async function copiaTesto() {
 // one before, which stays on the terminal and in its scrollback, as in a
 // terminal: on a line of its own, after one blank line, which goes to the
 // screen with the new run's first prompt.
-async function avvia() {
+// With ripresa, a run that a record brought back: the program reads again
+// what it had been handed, unseen, and the line that was being typed is
+// typed again, as unseen, before the keys that were waiting; then the run
+// goes on from there.
+async function avvia(ripresa) {
 	if (prima)
 		mostra(prima.colonna === 0 ? "\r\n" : "\r\n\r\n");
+	mostra(ultima);
+	ultima = "";
 	// The focus goes to the terminal, and the button that may have held it
 	// is hidden only once the program has said something: a screen reader
 	// that hears of the button gone before it hears of the focus moved
@@ -206,23 +276,36 @@ async function avvia() {
 	// mode in which keys move it about the page.
 	terminale.focus();
 	tasti.azzera();
-	dici("Il programma è in esecuzione.", () => {
+	dici((ripristinato ? "Il dialogo è stato ripristinato. " : "") +
+		"Il programma è in esecuzione.", () => {
 		bottone.hidden = true;
 	});
+	ripristinato = false;
+	bottoneFerma.hidden = false;
+	muto = ripresa !== undefined;
 	const questa = new Disciplina({
-		eco: (testo) => questa.attende ? schermo(testo) : mostra(testo),
+		eco: (testo) => muto ? undefined :
+			questa.attende ? schermo(testo) : mostra(testo),
 		interrompi: () => {
 			finito("Il programma è stato interrotto (Ctrl-C): " +
 				"stato di uscita 130. Premi Invio per eseguirlo di nuovo.");
 		},
 		trattieni: () => inCoda > SOGLIA,
+		consegnate: ripresa?.consegnate,
 	});
 	disciplina = questa;
 	const stato = await esegui(await modulo, {
 		leggi: (quanti) => {
 			const letti = questa.leggi(quanti);
-			if (letti instanceof Promise)
+			if (letti instanceof Promise) {
+				if (muto) {
+					tasti.digita(ripresa.riga);
+					muto = false;
+					tasti.digita(ripresa.inArrivo);
+				}
 				svuota();
+				memoria.segna();
+			}
 			return letti;
 		},
 		scrivi: (fd, byte) => scrivi(byte),
@@ -232,4 +315,13 @@ async function avvia() {
 		"Premi Invio per eseguirlo di nuovo.");
 }
 
-avvia();
+// Brought back, the run under way goes on; a dialogue whose last run had
+// ended goes on with a new one, as after an Enter.
+let ripristinato = trovato !== null;
+if (trovato?.corsa) {
+	avvia(trovato.corsa);
+} else {
+	if (trovato)
+		prima = { colonna: trovato.colonna };
+	avvia();
+}

@@ -37,6 +37,7 @@
 //
 //   const t = tastiera(terminale, { lascia, scrivi })
 //   t.azzera()      empties the line and the field, as a new run begins
+//   t.digita(testo) types text, as if it had come from the keyboard
 //
 // lascia(e) says of a key event whether the terminal leaves it to the
 // browser, typing nothing for it.  scrivi(testo) gets all that is typed.
@@ -106,7 +107,9 @@ export function tastiera(terminale, { lascia, scrivi }) {
 			campo.setSelectionRange(fine, fine);
 	};
 	// The field as the line, with the caret at its end, where a terminal's
-	// is; while a composition is open the field is the keyboard's.
+	// is; while a composition is open the field is the keyboard's.  Text
+	// that a keyboard put before the end, where it had moved the caret (a
+	// swipe along its space bar), was typed as the field then read.
 	const allinea = () => {
 		if (composto !== null)
 			return;
@@ -192,13 +195,6 @@ export function tastiera(terminale, { lascia, scrivi }) {
 			composto = e.data ?? composto ?? "";
 		confronta();
 	});
-	// A keyboard that moves the caret (a swipe along its space bar) moves
-	// it in the line that the terminal does not edit: back to the end.
-	document.addEventListener("selectionchange", () => {
-		if (document.activeElement === campo && composto === null)
-			alFondo();
-	});
-
 	// xterm.js takes a paste from its event, on the field or on the
 	// terminal, and stops it there; the browser would put it in the field
 	// too, where a long paste would stay, held in memory and laid out again
@@ -217,6 +213,10 @@ export function tastiera(terminale, { lascia, scrivi }) {
 	return {
 		azzera() {
 			linea = "";
+			allinea();
+		},
+		digita(testo) {
+			digita(testo);
 			allinea();
 		},
 	};

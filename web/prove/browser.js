@@ -313,12 +313,14 @@ export async function apriPagina({ browser, nome }, html,
 					};
 					if (android)
 						tasto("keydown");
+					// At the caret, as a keyboard puts it.
+					const da = campo.selectionStart;
 					if (t === "\x7f") {
-						campo.value = campo.value.slice(0, -1);
+						campo.setRangeText("", Math.max(0, da - 1), da, "end");
 						campo.dispatchEvent(new InputEvent("input",
 							{ inputType: "deleteContentBackward", bubbles: true }));
 					} else {
-						campo.value += t;
+						campo.setRangeText(t, da, campo.selectionEnd, "end");
 						campo.dispatchEvent(new InputEvent("input",
 							{ inputType: "insertText", data: t, bubbles: true }));
 					}

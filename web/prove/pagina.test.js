@@ -283,7 +283,8 @@ describe(`the page in ${nome}`, () => {
 	// What a keyboard reads before its caret is the line being typed, and
 	// nothing else: after Backspace, Tab and a paste, the line; after
 	// Enter, Ctrl-U, Ctrl-D and Ctrl-C, nothing.  The caret stays at its
-	// end, even where a keyboard moves it.
+	// end; text that a keyboard puts where it moved the caret to is typed
+	// as the field then reads.
 	it("the field holds the line being typed", async () => {
 		const p = await apriPagina(b, html);
 		const campo = () => p.pagina.evaluate(() => {
@@ -293,15 +294,17 @@ describe(`the page in ${nome}`, () => {
 		const passi = [["31", "31"], [BS, "3"], [TAB, "3\t"], [BS, "3"], [E, ""],
 			[{ incolla: "4\n7" }, "7"], [CU, ""], ["9", "9"],
 			[{ tasto: "C-d" }, ""], ["12", "12"], [{ senzaTasto: "5" }, "125"],
-			[{ muovi: 0 }, "125"], [{ tasto: "C-c" }, ""]];
+			[{ muovi: 0, senzaTasto: "6" }, "6125"], [{ tasto: "C-c" }, ""]];
 		try {
 			await p.atteso(["Dimensione dell'array:"]);
 			for (const [passo, voluto] of passi) {
-				if (passo.muovi !== undefined)
+				if (passo.muovi !== undefined) {
 					await p.pagina.evaluate((n) => document.querySelector(
 						".xterm-helper-textarea").setSelectionRange(n, n), passo.muovi);
-				else
+					await p.passo({ senzaTasto: passo.senzaTasto });
+				} else {
 					await p.passo(passo);
+				}
 				let visto;
 				for (const fine = Date.now() + 5000; Date.now() < fine;) {
 					visto = await campo();
@@ -312,7 +315,7 @@ describe(`the page in ${nome}`, () => {
 				assert.deepEqual(visto, [voluto, voluto.length, voluto.length],
 					JSON.stringify(passo));
 			}
-			assert.match(await p.ultima(), /9125\^C$/);
+			assert.match(await p.ultima(), /96125\^C$/);
 			await p.stato(/stato di uscita 130\./);
 			assert.deepEqual(p.errori, []);
 		} finally {

@@ -2,7 +2,8 @@
 // as Debian has it: WebKitGTK's MiniBrowser, driven through WebKitWebDriver
 // by the standard WebDriver protocol, on a virtual display from xvfb-run.
 // It offers the few calls of a puppeteer page that the tests use, in one
-// window: a new page is that window, and closing it leaves a blank one.
+// window at a time: a new page is that window, and closing it leaves a new
+// one in its place.
 //
 // WebDriver tells neither of a page's errors nor of its requests: each call
 // into the page brings back what its error listeners caught and which
@@ -109,6 +110,9 @@ Promise.resolve().then(() => (${fn}).apply(null, a)).then(
 	const pagina = {
 		on: (evento, f) => ascoltatori[evento]?.push(f),
 		goto: (url) => chiama("POST", s("/url"), { url }),
+		url: () => chiama("GET", s("/url")),
+		reload: () => chiama("POST", s("/refresh"), {}),
+		goBack: () => chiama("POST", s("/back"), {}),
 		evaluate,
 		$eval: (sel, fn) => evaluate(`(sel) => (${fn})(document.querySelector(sel))`,
 			sel),
@@ -144,10 +148,15 @@ Promise.resolve().then(() => (${fn}).apply(null, a)).then(
 			rect = await chiama("POST", s("/window/rect"), {
 				width: rect.width + width - w, height: rect.height + height - h });
 		},
+		// A new window takes the place of the page's, as a new tab would:
+		// one window's session storage holds what its pages left.
 		async close() {
 			ascoltatori.pageerror = [];
 			ascoltatori.request = [];
-			await chiama("POST", s("/url"), { url: "about:blank" });
+			const { handle } = await chiama("POST", s("/window/new"),
+				{ type: "window" });
+			await chiama("DELETE", s("/window"));
+			await chiama("POST", s("/window"), { handle });
 			await chiama("POST", s("/window/rect"), { width, height });
 		},
 	};

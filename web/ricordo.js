@@ -1,0 +1,97 @@
+// The record of the dialogue, kept in the tab's session storage, so that
+// nothing is lost when the browser loads the page again.
+//
+// A phone frees the memory of a tab left in the background and loads it
+// again when it is shown; a reload, a pull past the top of the page and a
+// swipe back and forth do the same anywhere.  The browser keeps a tab's
+// session storage across all of these, and forgets it when the tab is
+// closed: a shared PC keeps nothing of one student's for the next, and a
+// tab opened anew starts empty.  The record holds what the terminal
+// shows, what the run under way has read and the line being typed; the
+// program is deterministic, so that running it again on what it had read
+// brings it back to where it was.  It is written a little after each line
+// that the program reads, and at once when the page is hidden, which is
+// when a phone may free it.
+//
+// A record that cannot be read, or that another version of the page left
+// (a course's site updated while the tab was open), is dropped: the
+// program never runs on input that the student did not type to it.
+// Storage that is refused or full never stops the page: the last record
+// that fitted stays, and a record too long to be written in good time is
+// not tried.
+//
+//   const r = ricordo(versione)
+//   r.letto        the record found as the page opened, or null
+//   r.tieni(stato) from then on, the record is written from stato(), which
+//                  gives what it is to hold, or null while there is
+//                  nothing new to write
+//   r.segna()      the dialogue has changed: it is written soon
+
+const CHIAVE = "ricerca.dialogo";
+// Written a while after a change, so that a paste of many lines writes it
+// a few times, not once a line.
+const INDUGIO = 250;
+// Characters beyond which a record is not written: session storage holds
+// a few million, and writing as many would cost frames.
+const MASSIMO = 1 << 20;
+
+function valido(r, versione) {
+	const testo = (x) => typeof x === "string";
+	const corsa = r?.corsa;
+	return r?.versione === versione && testo(r.schermo) &&
+		Number.isInteger(r.colonna) && (corsa === null ||
+		(Array.isArray(corsa?.consegnate) && corsa.consegnate.every(testo) &&
+			testo(corsa.riga) && testo(corsa.inArrivo)));
+}
+
+export function ricordo(versione) {
+	let memoria = null;
+	let letto = null;
+	try {
+		memoria = sessionStorage;
+		const r = JSON.parse(memoria.getItem(CHIAVE));
+		if (valido(r, versione))
+			letto = r;
+		else if (r !== null)
+			memoria.removeItem(CHIAVE);
+	} catch {
+		// no storage here, or a record that is not JSON
+		try {
+			memoria?.removeItem(CHIAVE);
+		} catch {
+			// refused
+		}
+	}
+
+	let stato = () => null;
+	let tempo = null;
+	const scrivi = () => {
+		clearTimeout(tempo);
+		tempo = null;
+		const s = stato();
+		if (!memoria || !s)
+			return;
+		const testo = JSON.stringify({ versione, ...s });
+		if (testo.length > MASSIMO)
+			return;
+		try {
+			memoria.setItem(CHIAVE, testo);
+		} catch {
+			// refused or full: the last record that fitted stays
+		}
+	};
+	addEventListener("pagehide", scrivi);
+	document.addEventListener("visibilitychange", () => {
+		if (document.visibilityState === "hidden")
+			scrivi();
+	});
+	return {
+		letto,
+		tieni(dato) {
+			stato = dato;
+		},
+		segna() {
+			tempo ??= setTimeout(scrivi, INDUGIO);
+		},
+	};
+}
