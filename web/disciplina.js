@@ -21,7 +21,8 @@
 // the program has read, but a single line that fills it all takes each
 // further character in place of its last one, so that Enter still ends it.
 //
-//   const d = new Disciplina({ eco, interrompi, trattieni, consegnate });
+//   const d = new Disciplina({ eco, interrompi, trattieni, consegnate,
+//     colonna });
 //   d.ricevi(testo)     the keys typed or pasted, as the terminal gives them
 //   d.leggi(quanti)     a Uint8Array for the program, or a Promise of one
 //   d.prendi()          takes the keys that wait, once the screen has caught up
@@ -30,11 +31,14 @@
 //   d.colonna           the cursor's column, as Linux counts it (below)
 //   d.consegnate        the lines handed to the program, as strings
 //   d.riga              the line being edited
+//   d.inizioRiga        the column where it began, or where the next one
+//                       begins
 //   d.inArrivo          the keys that wait to be taken
 //
 // Lines given as consegnate are handed to the program first, as if they
-// had just been typed, with no echo: a run brought back after a reload
-// reads again what it had read.
+// had just been typed, with no echo, and the cursor starts at colonna: a
+// run brought back after a reload reads again what it had read, and the
+// line being typed is typed again from where it began.
 //
 // Linux keeps the column that the cursor has reached on the line, counted
 // from the last line end or carriage return in all that goes to the
@@ -90,7 +94,8 @@ export function ultimo(s) {
 }
 
 export class Disciplina {
-	constructor({ eco, interrompi, trattieni = () => false, consegnate = [] }) {
+	constructor({ eco, interrompi, trattieni = () => false, consegnate = [],
+		colonna = 0 }) {
 		this.eco = eco;
 		this.interrompi = interrompi;
 		this.trattieni = trattieni;
@@ -101,7 +106,7 @@ export class Disciplina {
 		this.riga = ""; // the line being edited
 		this.byteRiga = 0;
 		this.fuga = ""; // an escape sequence being skipped
-		this.colonna = 0; // the cursor's column, as Linux counts it
+		this.colonna = colonna; // the cursor's column, as Linux counts it
 		this.inizio = 0; // the column where the line being edited began
 		this.attesa = null; // the program's read waiting for a line
 		this.ferma = false; // set by Ctrl-C: nothing is taken any more
@@ -176,6 +181,10 @@ export class Disciplina {
 
 	get attende() {
 		return this.attesa !== null;
+	}
+
+	get inizioRiga() {
+		return this.riga.length > 0 ? this.inizio : this.colonna;
 	}
 
 	get inArrivo() {

@@ -167,6 +167,7 @@ memoria.tieni(() => muto ? null : {
 	corsa: disciplina && {
 		consegnate: disciplina.consegnate,
 		riga: disciplina.riga,
+		colonna: disciplina.inizioRiga,
 		inArrivo: disciplina.inArrivo,
 	},
 });
@@ -186,9 +187,10 @@ const decodifica = new TextDecoder();
 function scrivi(byte) {
 	const testo = decodifica.decode(byte, { stream: true })
 		.replaceAll("\n", "\r\n");
-	disciplina?.uscita(testo);
-	if (!muto)
+	if (!muto) {
+		disciplina?.uscita(testo);
 		mostra(testo);
+	}
 	return byte.length;
 }
 
@@ -262,8 +264,8 @@ async function copiaTesto() {
 // screen with the new run's first prompt.
 // With ripresa, a run that a record brought back: the program reads again
 // what it had been handed, unseen, and the line that was being typed is
-// typed again, as unseen, before the keys that were waiting; then the run
-// goes on from there.
+// typed again, as unseen, from the column where it began, before the keys
+// that were waiting; then the run goes on from there.
 async function avvia(ripresa) {
 	if (prima)
 		mostra(prima.colonna === 0 ? "\r\n" : "\r\n\r\n");
@@ -292,6 +294,7 @@ async function avvia(ripresa) {
 		},
 		trattieni: () => inCoda > SOGLIA,
 		consegnate: ripresa?.consegnate,
+		colonna: ripresa?.colonna,
 	});
 	disciplina = questa;
 	const stato = await esegui(await modulo, {

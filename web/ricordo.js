@@ -41,7 +41,8 @@ function valido(r, versione) {
 	return r?.versione === versione && testo(r.schermo) &&
 		Number.isInteger(r.colonna) && (corsa === null ||
 		(Array.isArray(corsa?.consegnate) && corsa.consegnate.every(testo) &&
-			testo(corsa.riga) && testo(corsa.inArrivo)));
+			testo(corsa.riga) && Number.isInteger(corsa.colonna) &&
+			testo(corsa.inArrivo)));
 }
 
 export function ricordo(versione) {

@@ -331,6 +331,21 @@ export async function apriPagina({ browser, nome }, html,
 				for (const c of p.staccato.tasto ? [p.staccato.tasto] :
 					[...p.staccato])
 					await staccato(c, p);
+			} else if (p.ricarica) {
+				// The page loaded again in its tab, as a reload or a phone
+				// that freed the tab does, or left for another and gone back
+				// to.
+				if (p.ricarica === "indietro") {
+					// Back by the page's history, which the browser may bring
+					// back from memory, where a driver waits for a load.
+					const qui = await pagina.url();
+					await pagina.goto("about:blank");
+					await pagina.evaluate(() => history.back());
+					await pagina.waitForFunction((u) => location.href === u, {}, qui);
+				} else {
+					await pagina.reload();
+				}
+				await pagina.waitForSelector(".xterm-rows");
 			} else if (p.ime !== undefined) {
 				// As Android's keyboards compose, a key with keyCode 229 at
 				// a time: the composition's text, with its caret at its end,

@@ -161,6 +161,31 @@ const telefono = [
 			{ conferma: "4", inTmux: "" }, E], stato: 0 },
 ];
 
+// The page loaded again in the same tab, by a reload, by a phone that
+// freed the tab, or by going back to it: the dialogue goes on as if it had
+// not been, and the screen is the real terminal's, which was never
+// reloaded.
+const ricarica = { ricarica: true, soloPagina: true };
+const ripresi = [
+	{ nome: "half a dialogue, a reload, then the rest",
+		passi: [...risposte("3", "4"), ricarica, ...risposte("7", "9", "7")],
+		stato: 0 },
+	{ nome: "two reloads in a row",
+		passi: [...risposte("2", "5"), ricarica, ricarica, ...risposte("6", "6")],
+		stato: 0 },
+	// The line is typed again, and its Backspace and Tab count from where
+	// it began.
+	{ nome: "a line typed but not entered",
+		passi: [...risposte("2", "5"), "6", ricarica, "1", TAB, BS, BS, "4", E,
+			ricarica, ricarica, "6", E], stato: 0 },
+	{ nome: "before the first answer, and after a paste typed ahead",
+		passi: [ricarica, { incolla: "3\n1\n2\n" }, ricarica, "3", E,
+			ricarica, "2", E], stato: 0 },
+	{ nome: "left for another page, and gone back to",
+		passi: [...risposte("2", "5"), "6", { ...ricarica, ricarica: "indietro" },
+			E, "5", E], stato: 0 },
+];
+
 // At a phone's width, the same terminal as wide as the page makes it.
 const stretti = [
 	{ nome: "rows longer than the width",
@@ -274,6 +299,8 @@ describe(`the page in ${nome}`, () => {
 	}
 	for (const caso of stretti)
 		it(`on a phone: ${caso.nome}`, () => gioca(caso, 360));
+	for (const caso of ripresi)
+		it(`loaded again: ${caso.nome}`, () => gioca(caso));
 	for (const caso of telefono) {
 		it(`a phone's keyboard: ${caso.nome}`, { skip: !conCdp &&
 			"this browser's driver cannot compose text" },
@@ -457,6 +484,218 @@ describe(`the page in ${nome}`, () => {
 			await p.stato(new RegExp(`copiato: ${tutto.length} righe`));
 			assert.equal(await leggiAppunti(p),
 				tutto.map((l) => l + "\n").join(""));
+			assert.deepEqual(p.errori, []);
+		} finally {
+			await p.chiudi();
+		}
+	});
+
+	// Three runs, the last one half done, and a reload: every line once,
+	// in order, on the screen and in a copy, and the third run goes on.
+	it("loaded again after three runs, each line once", async () => {
+		const corse = [risposte("2", "5", "6", "6"),
+			["3", E, "1", E, "2", { tasto: "C-c" }], risposte("2", "8")];
+		const finali = [];
+		for (const passi of corse)
+			finali.push((await schermiVeri(nativo, passi)).at(-1));
+		const tutte = finali.flatMap((r, i) => i > 0 ? ["", ...r] : r);
+		const p = await apriPagina(b, html);
+		try {
+			for (let i = 0; i < corse.length; i++) {
+				if (i > 0)
+					await p.passo(E);
+				for (const passo of corse[i])
+					await p.passo(passo);
+			}
+			await p.atteso(tutte);
+			await p.passo(ricarica);
+			await p.atteso(tutte);
+			await p.stato(/^Il dialogo è stato ripristinato\. Il programma è in esecuzione\.$/);
+			await p.pagina.click("#copia");
+			await p.stato(new RegExp(`copiato: ${tutte.length} righe`));
+			assert.equal(await leggiAppunti(p), tutte.map((l) => l + "\n").join(""));
+			for (const passo of risposte("9", "9"))
+				await p.passo(passo);
+			assert.match(await p.ultima(), /9 si trova alla posizione 1$/);
+			assert.deepEqual(p.errori, []);
+		} finally {
+			await p.chiudi();
+		}
+	});
+
+	// The record is the tab's: another tab, at the same address, starts
+	// anew, and so does the first one once it has been closed.
+	it("a tab opened anew starts empty", {
+		skip: nome === "webkit" && "this WebDriver client drives one window",
+	}, async () => {
+		const p = await apriPagina(b, html, { http: true });
+		let altra;
+		try {
+			for (const passo of risposte("2", "5"))
+				await p.passo(passo);
+			await p.atteso(["Dimensione dell'array: 2",
+				"Carica gli elementi del vettore", "Elemento di posto 0: 5",
+				"Elemento di posto 1:"]);
+			await p.passo(ricarica);
+			await p.stato(/ripristinato/);
+			altra = await b.browser.newPage();
+			await altra.goto(p.pagina.url());
+			await altra.waitForFunction(() => document.getElementById("stato")
+				.textContent.includes("in esecuzione"));
+			assert.deepEqual(await altra.$$eval(".xterm-rows > div",
+				(r) => r.map((x) => x.textContent.trim()).filter(Boolean)),
+			["Dimensione dell'array:"]);
+			assert.doesNotMatch(await altra.$eval("#stato", (e) => e.textContent),
+				/ripristinato/);
+		} finally {
+			await altra?.close();
+			await p.chiudi();
+		}
+	});
+
+	// Storage that refuses every write, as a full one does, or that is not
+	// there at all (a browser that blocks it): the dialogue works as it
+	// would with none, and so does the page loaded again.
+	const senzaMemoria = [
+		{ nome: "full", dopo: () => {
+			Storage.prototype.setItem = () => {
+				throw new DOMException("full", "QuotaExceededError");
+			};
+		} },
+		{ nome: "refused", prima: () => {
+			Object.defineProperty(window, "sessionStorage", { get() {
+				throw new DOMException("denied", "SecurityError");
+			} });
+		} },
+	];
+	for (const caso of senzaMemoria) {
+		it(`storage ${caso.nome}: the dialogue works`, {
+			skip: caso.prima && nome === "webkit" &&
+				"WebDriver cannot run a script first",
+		}, async () => {
+			const p = await apriPagina(b, html, { prima: caso.prima });
+			try {
+				await p.atteso(["Dimensione dell'array:"]);
+				if (caso.dopo)
+					await p.pagina.evaluate(caso.dopo);
+				for (const passo of risposte("2", "5", "6", "6"))
+					await p.passo(passo);
+				assert.match(await p.ultima(), /6 si trova alla posizione 1$/);
+				await p.passo(ricarica);
+				if (caso.dopo)
+					await p.pagina.evaluate(caso.dopo);
+				for (const passo of risposte("1", "3", "3"))
+					await p.passo(passo);
+				assert.match(await p.ultima(), /3 si trova alla posizione 0$/);
+				assert.deepEqual(p.errori, []);
+			} finally {
+				await p.chiudi();
+			}
+		});
+	}
+
+	// A record that cannot be read, or that another version of the page
+	// left, is dropped: the page starts afresh, and runs on nothing that
+	// was not typed to it.
+	const guasti = [
+		{ nome: "not JSON", testo: "{\"versione\":" },
+		{ nome: "another version's", testo: (r) => JSON.stringify({ ...r,
+			versione: "0000000000000000" }) },
+		{ nome: "with a run of another shape", testo: (r) => JSON.stringify({
+			...r, corsa: { ...r.corsa, consegnate: "2\n5\n" } }) },
+	];
+	for (const guasto of guasti) {
+		it(`a record ${guasto.nome}: a fresh start`, async () => {
+			const p = await apriPagina(b, html);
+			try {
+				for (const passo of risposte("2", "5"))
+					await p.passo(passo);
+				await p.atteso(["Dimensione dell'array: 2",
+					"Carica gli elementi del vettore", "Elemento di posto 0: 5",
+					"Elemento di posto 1:"]);
+				// The page's own record, once written, made bad.
+				await p.pagina.waitForFunction(() =>
+					sessionStorage.getItem("ricerca.dialogo")?.includes("consegnate"));
+				await p.pagina.evaluate((t) => {
+					// No more records from this page as it goes.
+					const r = JSON.parse(sessionStorage.getItem("ricerca.dialogo"));
+					sessionStorage.setItem("ricerca.dialogo",
+						t.startsWith("(") ? (0, eval)(t)(r) : t);
+					Storage.prototype.setItem = () => {};
+				}, typeof guasto.testo === "function" ? String(guasto.testo) :
+					guasto.testo);
+				await p.passo(ricarica);
+				await p.atteso(["Dimensione dell'array:"]);
+				await p.stato(/^Il programma è in esecuzione\.$/);
+				for (const passo of risposte("1", "7", "7"))
+					await p.passo(passo);
+				assert.match(await p.ultima(), /7 si trova alla posizione 0$/);
+				assert.deepEqual(p.errori, []);
+			} finally {
+				await p.chiudi();
+			}
+		});
+	}
+
+	// Where gestures start, neither a pull past the top nor a swipe
+	// sideways leaves the page.
+	it("the page and the terminal keep gestures to themselves", async () => {
+		const p = await apriPagina(b, html);
+		try {
+			await p.atteso(["Dimensione dell'array:"]);
+			const visti = await p.pagina.evaluate(() => ["html", "body",
+				"#terminale", ".xterm-viewport"].map((s) => {
+				const c = getComputedStyle(document.querySelector(s));
+				return `${s} ${c.overscrollBehaviorX} ${c.overscrollBehaviorY}`;
+			}));
+			assert.deepEqual(visti, ["html none none", "body none none",
+				"#terminale contain contain", ".xterm-viewport contain contain"]);
+		} finally {
+			await p.chiudi();
+		}
+	});
+
+	// On a phone, which has no Ctrl key, the button stops the program as
+	// Ctrl-C does; Enter or the other button then runs it again below.
+	it("on a phone, the button stops the program as Ctrl-C does", async () => {
+		const p = await apriPagina(b, html, { telefono: conCdp });
+		const pg = p.pagina;
+		const tocca = async (id) => {
+			if (!conCdp)
+				return pg.click(`#${id}`);
+			const r = await pg.$eval(`#${id}`, (e) => {
+				e.scrollIntoView({ block: "center" });
+				const q = e.getBoundingClientRect();
+				return { x: q.x + q.width / 2, y: q.y + q.height / 2 };
+			});
+			await pg.touchscreen.tap(r.x, r.y);
+		};
+		const nascosti = () => pg.evaluate(() => ["ferma", "ancora"]
+			.map((id) => document.getElementById(id).hidden));
+		try {
+			if (!conCdp)
+				await pg.setViewport({ width: 360, height: 740 });
+			await p.atteso(["Dimensione dell'array:"]);
+			await adattato(p);
+			const colonne = Number(await pg.$eval("#terminale",
+				(t) => t.dataset.colonne));
+			const schermi = await schermiVeri(nativo, ["12", { tasto: "C-c" }],
+				{ colonne });
+			assert.deepEqual(await nascosti(), [false, true]);
+			await p.passo("12");
+			await tocca("ferma");
+			await p.atteso(schermi.at(-1));
+			await p.stato(/interrotto \(Ctrl-C\): stato di uscita 130\./);
+			assert.deepEqual(await nascosti(), [true, false]);
+			assert.equal(await pg.evaluate(() => document.activeElement.className),
+				"xterm-helper-textarea");
+			await p.passo(E);
+			await p.atteso(["Dimensione dell'array:"], 20000, (r) => r.slice(-1));
+			await tocca("ferma");
+			await p.stato(/stato di uscita 130\./);
+			await tocca("ancora");
+			await p.atteso(["Dimensione dell'array:"], 20000, (r) => r.slice(-1));
+			await p.stato(/in esecuzione/);
 			assert.deepEqual(p.errori, []);
 		} finally {
 			await p.chiudi();
