@@ -3,7 +3,13 @@
 //     bare page that only opens the same xterm.js terminal and writes that
 //     prompt itself, the two interleaved, a fresh tab for each load;
 //   - from Enter to the next prompt on screen, for each answer of a whole
-//     dialogue.
+//     dialogue;
+//   - from navigation to the restored dialogue on screen, ready for the
+//     next key, when the page is loaded again in its tab half way through
+//     a dialogue of 100 elements: the prompt where the run waits is
+//     written once the run has read again all it had read; against the
+//     bare page's first prompt in a new tab, and reloaded in its tab as
+//     often.
 // Times are taken inside the page, on its own clock: a mutation observer
 // set up before any of the page's scripts runs notes when the terminal's
 // rows first hold the text awaited.
@@ -118,6 +124,37 @@ async function risposte(browser) {
 	return tempi;
 }
 
+// The page reloaded in its tab again and again, each time to the text
+// awaited.
+async function ricarica(pagina, testo, volte) {
+	const tempi = [];
+	for (let i = 0; i <= volte; i++) {
+		await pagina.reload();
+		const t = await pagina.evaluate((t) => window.visto(t), testo);
+		if (i > 0)
+			tempi.push(t);
+	}
+	await pagina.close();
+	return tempi;
+}
+
+// A dialogue of 100 elements up to its last question, typed in one go as
+// text with no key, then the page reloaded; and the bare page reloaded.
+async function ripresi(browser, volte) {
+	const nudo = await ricarica((await carica(browser, "nudo.html")).pagina,
+		primo, volte);
+	const { pagina } = await carica(browser, "ricerca.html");
+	const ultimo = "Numero da cercare";
+	await pagina.evaluate((t) => {
+		const campo = document.querySelector(".xterm-helper-textarea");
+		campo.value += t;
+		campo.dispatchEvent(new InputEvent("input", { inputType: "insertText",
+			data: t, bubbles: true }));
+	}, "100\n" + "7\n".repeat(100));
+	await pagina.evaluate((t) => window.visto(t), ultimo);
+	return { nudo, ripreso: await ricarica(pagina, ultimo, volte) };
+}
+
 const mediana = (v) => {
 	const s = [...v].sort((a, b) => a - b);
 	return s[Math.floor(s.length / 2)];
@@ -151,15 +188,23 @@ for (const nome of ["chromium", "firefox"]) {
 		for (let i = 0; i < Math.max(1, volte / 5); i++)
 			invii.push(...await risposte(b.browser));
 		const rapporto = mediana(nostri) / mediana(nudi);
+		const { nudo, ripreso } = await ripresi(b.browser, volte);
+		const ripresa = mediana(ripreso) / mediana(nudi);
 		const attese = invii.map((x) => x.ms);
 		const fotogrammi = Math.max(...invii.map((x) => x.fotogrammi));
 		console.log(`${nome.padEnd(10)} ${ms(mediana(nudi))}     ` +
 			`${ms(mediana(nostri))}  ${rapporto.toFixed(2).padStart(6)}` +
 			`        ${ms(mediana(attese))}     ${ms(Math.max(...attese))}` +
 			`   ${String(fotogrammi).padStart(10)}`);
+		console.log(`  restored dialogue ready ${ms(mediana(ripreso)).trim()}: ` +
+			`${ripresa.toFixed(2)} x the bare page's first prompt, ` +
+			`${(mediana(ripreso) / mediana(nudo)).toFixed(2)} x the bare page ` +
+			`reloaded (${ms(mediana(nudo)).trim()})`);
 		console.log(`  targets: first prompt at most 1.25 x the bare page's: ` +
 			`${rapporto <= 1.25 ? "met" : "missed"}; each prompt in the ` +
-			`first frame after its Enter: ${fotogrammi <= 1 ? "met" : "missed"}`);
+			`first frame after its Enter: ${fotogrammi <= 1 ? "met" : "missed"}; ` +
+			`a dialogue of 100 elements brought back within 1.25 x the bare ` +
+			`page's first prompt: ${ripresa <= 1.25 ? "met" : "missed"}`);
 	} finally {
 		await b.chiudi();
 	}

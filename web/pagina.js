@@ -24,9 +24,13 @@ const SOGLIA = 1 << 17;
 const RIGHE = 24;
 const SCORRIMENTO = 1000;
 
-const dati = document.getElementById("programma").textContent;
-const modulo = WebAssembly.compile(
-	Uint8Array.from(atob(dati), (c) => c.charCodeAt(0)));
+// The program, compiled while the page goes on; decoded by a plain loop,
+// some times faster than a function called for each byte.
+const binario = atob(document.getElementById("programma").textContent);
+const programma = new Uint8Array(binario.length);
+for (let i = 0; i < binario.length; i++)
+	programma[i] = binario.charCodeAt(i);
+const modulo = WebAssembly.compile(programma);
 
 const terminale = new Terminal({
 	cols: COLONNE,
@@ -97,10 +101,13 @@ let disciplina = null; // while the program runs
 // echoed.
 let prima = null;
 // While a run brought back reads again what it had read, nothing of it
-// goes to the screen: it is there already.
+// goes to the screen: it is there already.  Keys typed meanwhile wait.
 let muto = false;
+let trattenuti = "";
 function ricevi(testo) {
-	if (disciplina)
+	if (muto)
+		trattenuti += testo;
+	else if (disciplina)
 		disciplina.ricevi(testo);
 	else if (testo.includes("\r"))
 		avvia();
@@ -161,15 +168,20 @@ function svuota() {
 // run under way: what it was handed, the line being typed and the keys
 // that wait.  A run being brought back is not written down again until it
 // is where it was.
-memoria.tieni(() => muto ? null : {
-	schermo: ultimeRighe(scritto + daMostrare),
-	colonna: (disciplina ?? prima)?.colonna ?? 0,
-	corsa: disciplina && {
-		consegnate: disciplina.consegnate,
-		riga: disciplina.riga,
-		colonna: disciplina.inizioRiga,
-		inArrivo: disciplina.inArrivo,
-	},
+memoria.tieni(() => {
+	if (muto)
+		return null;
+	scritto = ultimeRighe(scritto);
+	return {
+		schermo: scritto + daMostrare,
+		colonna: (disciplina ?? prima)?.colonna ?? 0,
+		corsa: disciplina && {
+			consegnate: disciplina.consegnate,
+			riga: disciplina.riga,
+			colonna: disciplina.inizioRiga,
+			inArrivo: disciplina.inArrivo,
+		},
+	};
 });
 // From the start of one of the terminal's last lines: written again on a
 // terminal of any width, they fill all of its rows, and the rest would
@@ -277,7 +289,7 @@ async function avvia(ripresa) {
 	// puts its own focus on the terminal without a word, and stays in the
 	// mode in which keys move it about the page.
 	terminale.focus();
-	tasti.azzera();
+	tasti.azzera(ripresa?.riga);
 	dici((ripristinato ? "Il dialogo è stato ripristinato. " : "") +
 		"Il programma è in esecuzione.", () => {
 		bottone.hidden = true;
@@ -302,9 +314,10 @@ async function avvia(ripresa) {
 			const letti = questa.leggi(quanti);
 			if (letti instanceof Promise) {
 				if (muto) {
-					tasti.digita(ripresa.riga);
+					questa.ricevi(ripresa.riga);
 					muto = false;
-					tasti.digita(ripresa.inArrivo);
+					questa.ricevi(ripresa.inArrivo + trattenuti);
+					trattenuti = "";
 				}
 				svuota();
 				memoria.segna();

@@ -70,7 +70,7 @@ export function ricordo(versione) {
 		clearTimeout(tempo);
 		tempo = null;
 		const s = stato();
-		if (!memoria || !s)
+		if (!memoria || !s || s.schermo.length > MASSIMO)
 			return;
 		const testo = JSON.stringify({ versione, ...s });
 		if (testo.length > MASSIMO)

@@ -29,14 +29,16 @@
 // Keys stay keys.  xterm.js types a desktop keyboard's keys as they go
 // down, as a screen reader expects of a terminal; the browser's own action
 // for the key is then prevented and the field set to the line, so that a
-// key's character, however late it would come, comes no more.  Of what
+// key's character, however late it would come, comes no more, and no key
+// moves the caret.  Of what
 // xterm.js sends, only a key's own text, which follows its onKey, and a
 // paste are typed: it also sends, by timers of its own, what it takes a
 // composition or a keyCode 229 to have added to the field, which this
 // rule types instead.
 //
 //   const t = tastiera(terminale, { lascia, scrivi })
-//   t.azzera()      empties the line and the field, as a new run begins
+//   t.azzera(riga)  the line and the field empty, as a new run begins, or
+//                   holding riga, as a run brought back does
 //   t.digita(testo) types text, as if it had come from the keyboard
 //
 // lascia(e) says of a key event whether the terminal leaves it to the
@@ -168,10 +170,13 @@ export function tastiera(terminale, { lascia, scrivi }) {
 			digita(testo);
 	});
 	// After the terminal's own listeners, which were there first, and in
-	// their phase, which their stopPropagation() does not end.
+	// their phase, which their stopPropagation() does not end.  A function
+	// key keeps what the browser does with it, such as F5's reload: it
+	// changes nothing in the field.
 	const dopoTasto = (e) => {
 		if (proprio) {
-			e.preventDefault();
+			if (!/^F\d+$/.test(e.key))
+				e.preventDefault();
 			allinea();
 		}
 		inCorso = false;
@@ -211,8 +216,8 @@ export function tastiera(terminale, { lascia, scrivi }) {
 	terminale.element.addEventListener("paste", pasta);
 
 	return {
-		azzera() {
-			linea = "";
+		azzera(riga = "") {
+			linea = riga;
 			allinea();
 		},
 		digita(testo) {

@@ -3,7 +3,8 @@
 // the keys typed on the display as a person's are.  A whole dialogue, then
 // Enter while the status line is being said, and the second run's first
 // answer; then the program ended, Tab to the button that runs it again,
-// and that run's first answer.
+// and that run's first answer; then the page reloaded, which brings the
+// dialogue back.
 //
 //   RICERCA_BROWSER=chromium|firefox RICERCA_PAGINA=ricerca.html \
 //   node --test web/prove/lettore.test.js
@@ -39,7 +40,8 @@ describe(`the page heard with Orca in ${nome}`, {
 		await desktop?.chiudi();
 	});
 
-	it("says the result first, and runs again by Enter and by the button",
+	it("says the result first, runs again by Enter and by the button, and " +
+		"says that a reload brought the dialogue back",
 		async () => {
 			const { xdotool } = desktop;
 			const detti = () => desktop.detti();
@@ -152,5 +154,27 @@ describe(`the page heard with Orca in ${nome}`, {
 			ultime);
 			assert.deepEqual(detti().slice(bottone).filter((d) =>
 				/no more|nessun|heading|intestazione/i.test(d.testo)), []);
+			// Reloaded: the status line says once that the dialogue was
+			// brought back, and the prompt where the run waits is said;
+			// nothing of the runs before it, unless Orca, in browse mode as
+			// the page loaded, reads the whole page by itself.
+			const ricaricato = detti().length;
+			xdotool("key", "F5");
+			await desktop.detto((d, i) => i >= ricaricato &&
+				d.testo.includes("ripristinato"), 120000);
+			await desktop.quiete();
+			const ripreso = dopo(ricaricato);
+			assert.equal(sentito(ripreso, "Il dialogo è stato ripristinato").length,
+				1, JSON.stringify(ripreso));
+			assert.ok(sentito(ripreso, "Elemento di posto 0:").length > 0,
+				JSON.stringify(ripreso));
+			if (detti().slice(ricaricato).some((d) => d.testo === "Focus mode"))
+				assert.deepEqual(sentito(ripreso, "Carica gli elementi"), [],
+					JSON.stringify(ripreso));
+			else
+				console.log("# Orca stayed in browse mode as the page loaded again");
+			await p.atteso(["Dimensione dell'array: 2",
+				"Carica gli elementi del vettore", "Elemento di posto 0:"], 20000,
+			ultime);
 		});
 });

@@ -524,7 +524,7 @@ describe(`the page in ${nome}`, () => {
 	});
 
 	// The record is the tab's: another tab, at the same address, starts
-	// anew, and so does the first one once it has been closed.
+	// anew while the first one is brought back.
 	it("a tab opened anew starts empty", {
 		skip: nome === "webkit" && "this WebDriver client drives one window",
 	}, async () => {
@@ -1162,6 +1162,31 @@ describe(`the page in ${nome}`, () => {
 			}
 		});
 	}
+
+	// Where the browser lets nothing copy, by neither the clipboard's API
+	// nor its copy command, the button says so, and leaves nothing behind.
+	it("the copy button says when the browser refused to copy", async () => {
+		const p = await apriPagina(b, html);
+		const pg = p.pagina;
+		try {
+			await p.atteso(["Dimensione dell'array:"]);
+			await pg.evaluate(() => {
+				if (navigator.clipboard)
+					navigator.clipboard.writeText = () =>
+						Promise.reject(new DOMException("no", "NotAllowedError"));
+				document.execCommand = () => {
+					throw new DOMException("no", "SecurityError");
+				};
+			});
+			await pg.click("#copia");
+			await p.stato(/^Il browser non ha permesso di copiare il testo\. Il programma è in esecuzione\.$/);
+			assert.equal(await pg.evaluate(() =>
+				document.querySelectorAll("textarea").length), 1);
+			assert.deepEqual(p.errori, []);
+		} finally {
+			await p.chiudi();
+		}
+	});
 
 	// Under a contrast theme, as Windows' contrast themes force their colours
 	// on a page, the terminal is seen as the theme means it: nothing of the
