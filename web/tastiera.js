@@ -103,11 +103,6 @@ export function tastiera(terminale, { lascia, scrivi }) {
 		linea = dopo(linea, testo);
 		scrivi(testo);
 	};
-	const alFondo = () => {
-		const fine = campo.value.length;
-		if (campo.selectionStart !== fine || campo.selectionEnd !== fine)
-			campo.setSelectionRange(fine, fine);
-	};
 	// The field as the line, with the caret at its end, where a terminal's
 	// is; while a composition is open the field is the keyboard's.  Text
 	// that a keyboard put before the end, where it had moved the caret (a
@@ -118,7 +113,9 @@ export function tastiera(terminale, { lascia, scrivi }) {
 		consegnato = "";
 		if (campo.value !== linea)
 			campo.value = linea;
-		alFondo();
+		const fine = linea.length;
+		if (campo.selectionStart !== fine || campo.selectionEnd !== fine)
+			campo.setSelectionRange(fine, fine);
 	};
 	// The field's text past what it holds of a line handed over; once the
 	// keyboard has changed that, nothing of it can be typed.
