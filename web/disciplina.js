@@ -22,14 +22,15 @@
 // further character in place of its last one, so that Enter still ends it.
 //
 //   const d = new Disciplina({ eco, interrompi, trattieni, consegnate,
-//     colonna });
+//     colonna, tenere });
 //   d.ricevi(testo)     the keys typed or pasted, as the terminal gives them
 //   d.leggi(quanti)     a Uint8Array for the program, or a Promise of one
 //   d.prendi()          takes the keys that wait, once the screen has caught up
 //   d.attende           whether the program waits for its input
 //   d.uscita(testo)     what the program writes, as it goes to the screen
 //   d.colonna           the cursor's column, as Linux counts it (below)
-//   d.consegnate        the lines handed to the program, as strings
+//   d.consegnate        the lines handed to the program, as strings, or
+//                       null once they come to more than tenere characters
 //   d.riga              the line being edited
 //   d.inizioRiga        the column where it began, or where the next one
 //                       begins
@@ -95,7 +96,7 @@ export function ultimo(s) {
 
 export class Disciplina {
 	constructor({ eco, interrompi, trattieni = () => false, consegnate = [],
-		colonna = 0 }) {
+		colonna = 0, tenere = Infinity }) {
 		this.eco = eco;
 		this.interrompi = interrompi;
 		this.trattieni = trattieni;
@@ -111,6 +112,7 @@ export class Disciplina {
 		this.attesa = null; // the program's read waiting for a line
 		this.ferma = false; // set by Ctrl-C: nothing is taken any more
 		this.consegnate = [];
+		this.tenere = tenere; // characters that consegnate may still take
 		for (const linea of consegnate) {
 			this.riga = linea;
 			this.consegnaRiga();
@@ -316,7 +318,10 @@ export class Disciplina {
 	}
 
 	consegnaRiga() {
-		this.consegnate.push(this.riga);
+		this.tenere -= this.riga.length;
+		if (this.tenere < 0)
+			this.consegnate = null;
+		this.consegnate?.push(this.riga);
 		const linea = codifica.encode(this.riga);
 		this.riga = "";
 		this.byteRiga = 0;

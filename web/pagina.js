@@ -10,7 +10,7 @@ import { Disciplina } from "./disciplina.js";
 import { tema, seguiTema } from "./tema.js";
 import { conControllo, copiaTutto, tastiDiCopia } from "./copia.js";
 import { tastiera } from "./tastiera.js";
-import { ricordo } from "./ricordo.js";
+import { MASSIMO, ricordo } from "./ricordo.js";
 
 // As many columns as the terminal's box holds, as a phone's terminal has,
 // within these bounds; it fits again when the window changes size.
@@ -47,8 +47,8 @@ seguiTema(terminale);
 // Backspace at the start of a row that a long line wrapped onto goes back
 // to the end of the row above, as on a real terminal.
 terminale.write("\x1b[?45h");
-// All that has gone to the screen, for the record.
-let scritto = "";
+// What has gone to the screen, for the record, as it was written.
+let scritto = [];
 const memoria = ricordo(document.documentElement.dataset.versione);
 // What a record brings back goes to the terminal before a screen reader
 // can hear it, all but the line where the run under way waits: that is
@@ -56,11 +56,11 @@ const memoria = ricordo(document.documentElement.dataset.versione);
 const trovato = memoria.letto;
 let ultima = "";
 if (trovato) {
-	scritto = trovato.schermo;
-	const fine = trovato.corsa ? scritto.lastIndexOf("\n") + 1 : scritto.length;
-	ultima = scritto.slice(fine);
-	await new Promise((fatto) => terminale.write(scritto.slice(0, fine), fatto));
-	scritto = scritto.slice(0, fine);
+	const tutto = trovato.schermo;
+	const fine = trovato.corsa ? tutto.lastIndexOf("\n") + 1 : tutto.length;
+	ultima = tutto.slice(fine);
+	scritto = [tutto.slice(0, fine)];
+	await new Promise((fatto) => terminale.write(scritto[0], fatto));
 }
 const scatola = document.getElementById("terminale");
 terminale.open(scatola);
@@ -138,7 +138,7 @@ const tasti = tastiera(terminale, {
 // xterm.js may draw a write before it returns: the keys are taken after.
 let inCoda = 0;
 function schermo(testo) {
-	scritto += testo;
+	scritto.push(testo);
 	inCoda += testo.length;
 	terminale.write(testo, () => {
 		const indietro = inCoda > SOGLIA;
@@ -167,13 +167,13 @@ function svuota() {
 // The record holds what the terminal shows, as much as it keeps, and the
 // run under way: what it was handed, the line being typed and the keys
 // that wait.  A run being brought back is not written down again until it
-// is where it was.
+// is where it was, nor one that was handed more than a record holds.
 memoria.tieni(() => {
-	if (muto)
-		return null;
 	scritto = ultimeRighe(scritto);
+	if (muto || disciplina?.consegnate === null)
+		return null;
 	return {
-		schermo: scritto + daMostrare,
+		schermo: scritto.join("") + daMostrare,
 		colonna: (disciplina ?? prima)?.colonna ?? 0,
 		corsa: disciplina && {
 			consegnate: disciplina.consegnate,
@@ -183,14 +183,20 @@ memoria.tieni(() => {
 		},
 	};
 });
-// From the start of one of the terminal's last lines: written again on a
-// terminal of any width, they fill all of its rows, and the rest would
-// fall out of its scrollback.
-function ultimeRighe(testo) {
-	let i = testo.length;
-	for (let n = 0; n < SCORRIMENTO + RIGHE && i > 0; n++)
-		i = testo.lastIndexOf("\n", i - 1);
-	return i > 0 ? testo.slice(i + 1) : testo;
+// From the piece that holds the start of the terminal's last lines:
+// written again on a terminal of any width, they fill all of its rows, and
+// the rest would fall out of its scrollback.  Whole pieces go, so that
+// none of what goes is held by what stays.
+function ultimeRighe(pezzi) {
+	let righe = 0;
+	for (let i = pezzi.length - 1; i > 0; i--) {
+		for (let j = pezzi[i].indexOf("\n"); j >= 0;
+			j = pezzi[i].indexOf("\n", j + 1))
+			righe++;
+		if (righe >= SCORRIMENTO + RIGHE)
+			return pezzi.slice(i);
+	}
+	return pezzi;
 }
 
 // Output goes to the screen as a terminal puts it there: each line end
@@ -307,6 +313,7 @@ async function avvia(ripresa) {
 		trattieni: () => inCoda > SOGLIA,
 		consegnate: ripresa?.consegnate,
 		colonna: ripresa?.colonna,
+		tenere: MASSIMO,
 	});
 	disciplina = questa;
 	const stato = await esegui(await modulo, {

@@ -17,8 +17,8 @@
 // (a course's site updated while the tab was open), is dropped: the
 // program never runs on input that the student did not type to it.
 // Storage that is refused or full never stops the page: the last record
-// that fitted stays, and a record too long to be written in good time is
-// not tried.
+// that fitted stays, and a record longer than MASSIMO characters, which
+// could not be written in good time, is not tried.
 //
 //   const r = ricordo(versione)
 //   r.letto        the record found as the page opened, or null
@@ -33,7 +33,7 @@ const CHIAVE = "ricerca.dialogo";
 const INDUGIO = 250;
 // Characters beyond which a record is not written: session storage holds
 // a few million, and writing as many would cost frames.
-const MASSIMO = 1 << 20;
+export const MASSIMO = 1 << 20;
 
 function valido(r, versione) {
 	const testo = (x) => typeof x === "string";
