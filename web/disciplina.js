@@ -57,6 +57,10 @@ export const CAPIENZA = 4096;
 // paste shows as it is taken.
 const PEZZO = 65536;
 const codifica = new TextEncoder();
+const testuale = new TextDecoder();
+// A copy of the text, as UTF-8 has it, in a string of its own: a part of a
+// long paste would hold all of it.
+export const propria = (testo) => testuale.decode(codifica.encode(testo));
 // The length in UTF-8 of one character, as TextEncoder writes it: a lone
 // surrogate becomes U+FFFD, three bytes.
 const byte = (c) => {
@@ -317,12 +321,13 @@ export class Disciplina {
 		return c;
 	}
 
+	// The line is kept as the program gets it.
 	consegnaRiga() {
+		const linea = codifica.encode(this.riga);
 		this.tenere -= this.riga.length;
 		if (this.tenere < 0)
 			this.consegnate = null;
-		this.consegnate?.push(this.riga);
-		const linea = codifica.encode(this.riga);
+		this.consegnate?.push(testuale.decode(linea));
 		this.riga = "";
 		this.byteRiga = 0;
 		this.pronte.push(linea);

@@ -6,7 +6,7 @@
 // dialogue as it was, and the run under way goes on.
 
 import { esegui } from "./ospite.js";
-import { Disciplina } from "./disciplina.js";
+import { Disciplina, propria } from "./disciplina.js";
 import { tema, seguiTema } from "./tema.js";
 import { conControllo, copiaTutto, tastiDiCopia } from "./copia.js";
 import { tastiera } from "./tastiera.js";
@@ -169,11 +169,11 @@ function svuota() {
 // that wait.  A run being brought back is not written down again until it
 // is where it was, nor one that was handed more than a record holds.
 memoria.tieni(() => {
-	scritto = ultimeRighe(scritto);
+	scritto = [propria(ultimeRighe(scritto).join(""))];
 	if (muto || disciplina?.consegnate === null)
 		return null;
 	return {
-		schermo: scritto.join("") + daMostrare,
+		schermo: scritto[0] + daMostrare,
 		colonna: (disciplina ?? prima)?.colonna ?? 0,
 		corsa: disciplina && {
 			consegnate: disciplina.consegnate,
@@ -185,11 +185,16 @@ memoria.tieni(() => {
 });
 // From the piece that holds the start of the terminal's last lines:
 // written again on a terminal of any width, they fill all of its rows, and
-// the rest would fall out of its scrollback.  Whole pieces go, so that
-// none of what goes is held by what stays.
+// the rest would fall out of its scrollback; and no more stays than a record
+// holds, which a line of a long paste may pass: its first part is then not
+// there, and its rows may begin elsewhere than they did.
 function ultimeRighe(pezzi) {
 	let righe = 0;
+	let lunghezza = 0;
 	for (let i = pezzi.length - 1; i > 0; i--) {
+		lunghezza += pezzi[i].length;
+		if (lunghezza > MASSIMO)
+			return pezzi.slice(i + 1);
 		for (let j = pezzi[i].indexOf("\n"); j >= 0;
 			j = pezzi[i].indexOf("\n", j + 1))
 			righe++;
