@@ -229,11 +229,12 @@ const DOPO = 300;
 const AL_PIU = 500;
 let detto = "";
 let poi = () => {};
-let tempo;
+let tempo = null; // while a change waits
 const voce = terminale.element.querySelector(".live-region");
 const cambia = () => {
 	osserva.disconnect();
 	clearTimeout(tempo);
+	tempo = null;
 	riga.textContent = detto;
 	poi();
 };
@@ -270,9 +271,12 @@ function finito(testo) {
 }
 
 // The status line says what was copied, and the keys go on to the
-// terminal.
+// terminal.  A change of the status line still waiting is made first, so
+// that it does not take the place of what the copy says.
 async function copiaTesto() {
 	const n = await copiaTutto(terminale);
+	if (tempo !== null)
+		cambia();
 	terminale.focus();
 	riga.textContent = (n === null
 		? "Il browser non ha permesso di copiare il testo."
