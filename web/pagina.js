@@ -304,14 +304,16 @@ async function avvia(ripresa) {
 	// puts its own focus on the terminal without a word, and stays in the
 	// mode in which keys move it about the page.
 	terminale.focus();
+	muto = ripresa !== undefined;
+	// The keys that were waiting wait again, as those typed meanwhile do.
 	tasti.azzera(ripresa?.riga);
+	tasti.digita(ripresa?.inArrivo ?? "");
 	dici((ripristinato ? "Il dialogo è stato ripristinato. " : "") +
 		"Il programma è in esecuzione.", () => {
 		bottone.hidden = true;
 	});
 	ripristinato = false;
 	bottoneFerma.hidden = false;
-	muto = ripresa !== undefined;
 	const questa = new Disciplina({
 		eco: (testo) => muto ? undefined :
 			questa.attende ? schermo(testo) : mostra(testo),
@@ -332,7 +334,7 @@ async function avvia(ripresa) {
 				if (muto) {
 					questa.ricevi(ripresa.riga);
 					muto = false;
-					questa.ricevi(ripresa.inArrivo + trattenuti);
+					questa.ricevi(trattenuti);
 					trattenuti = "";
 				}
 				svuota();
