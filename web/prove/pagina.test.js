@@ -501,6 +501,7 @@ describe(`the page in ${nome}`, () => {
 		const tutte = finali.flatMap((r, i) => i > 0 ? ["", ...r] : r);
 		const p = await apriPagina(b, html);
 		try {
+			await p.atteso(["Dimensione dell'array:"]);
 			for (let i = 0; i < corse.length; i++) {
 				if (i > 0)
 					await p.passo(E);
@@ -531,6 +532,7 @@ describe(`the page in ${nome}`, () => {
 		const p = await apriPagina(b, html, { http: true });
 		let altra;
 		try {
+			await p.atteso(["Dimensione dell'array:"]);
 			for (const passo of risposte("2", "5"))
 				await p.passo(passo);
 			await p.atteso(["Dimensione dell'array: 2",
@@ -608,6 +610,7 @@ describe(`the page in ${nome}`, () => {
 		it(`a record ${guasto.nome}: a fresh start`, async () => {
 			const p = await apriPagina(b, html);
 			try {
+				await p.atteso(["Dimensione dell'array:"]);
 				for (const passo of risposte("2", "5"))
 					await p.passo(passo);
 				await p.atteso(["Dimensione dell'array: 2",
