@@ -182,12 +182,11 @@ export function tastiera(terminale, { lascia, scrivi }) {
 	campo.addEventListener("keydown", dopoTasto, true);
 	campo.addEventListener("keypress", dopoTasto, true);
 
-	campo.addEventListener("compositionstart", (e) => {
+	const componi = (e) => {
 		composto = e.data ?? "";
-	});
-	campo.addEventListener("compositionupdate", (e) => {
-		composto = e.data ?? "";
-	});
+	};
+	campo.addEventListener("compositionstart", componi);
+	campo.addEventListener("compositionupdate", componi);
 	campo.addEventListener("compositionend", () => {
 		composto = null;
 		confronta();
