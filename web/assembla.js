@@ -19,7 +19,7 @@ const leggi = (...p) => readFileSync(join(qui, ...p), "utf8");
 const [wasm, uscita] = process.argv.slice(2);
 
 const moduli = ["ospite.js", "disciplina.js", "tema.js", "copia.js",
-	"tastiera.js", "ricordo.js", "pagina.js"].map((m) =>
+	"tastiera.js", "ricordo.js", "dimensioni.js", "pagina.js"].map((m) =>
 	leggi(m).split("\n")
 		.filter((r) => !/^import /.test(r))
 		.map((r) => r.replace(/^export /, ""))

@@ -11,17 +11,13 @@ import { tema, seguiTema } from "./tema.js";
 import { conControllo, copiaTutto, tastiDiCopia } from "./copia.js";
 import { tastiera } from "./tastiera.js";
 import { MASSIMO, ricordo } from "./ricordo.js";
+import { COLONNE, RIGHE, misura } from "./dimensioni.js";
 
-// As many columns as the terminal's box holds, as a phone's terminal has,
-// within these bounds; it fits again when the window changes size.
-const COLONNE = 80;
-const MINIME = 20;
 // Characters written to the screen and not yet drawn, beyond which keys
 // wait.
 const SOGLIA = 1 << 17;
-// The terminal's lines, scrollback and screen: a record of the dialogue
-// keeps no more of it than the terminal can show.
-const RIGHE = 24;
+// The terminal's scrollback: a record of the dialogue keeps no more of it
+// than the terminal can show.
 const SCORRIMENTO = 1000;
 
 // The program, compiled while the page goes on; decoded by a plain loop,
@@ -73,22 +69,7 @@ campo.setAttribute("aria-describedby", "istruzioni");
 // From here on, an error is told in the status line under the terminal,
 // no longer in place of it.
 document.documentElement.classList.add("avviata");
-// A cell is as wide as xterm.js made it: its screen is cols cells wide.  The
-// box says how many columns it has, for whoever looks at the page.
-function adatta() {
-	const stile = getComputedStyle(scatola);
-	const spazio = scatola.clientWidth - parseFloat(stile.paddingLeft) -
-		parseFloat(stile.paddingRight);
-	const cella = terminale.element.querySelector(".xterm-screen")
-		.getBoundingClientRect().width / terminale.cols;
-	const colonne = Math.max(MINIME,
-		Math.min(COLONNE, Math.floor(spazio / cella)));
-	if (cella > 0 && colonne !== terminale.cols)
-		terminale.resize(colonne, terminale.rows);
-	scatola.dataset.colonne = terminale.cols;
-}
-adatta();
-new ResizeObserver(adatta).observe(scatola);
+misura(terminale, scatola);
 
 const riga = document.getElementById("stato");
 const bottone = document.getElementById("ancora");
@@ -123,13 +104,14 @@ bottoneFerma.addEventListener("click", () => {
 });
 // Ctrl-V, and Cmd-V on a Mac, paste as they do everywhere else in a
 // browser: the terminal leaves them to the browser instead of sending ^V,
-// and the keys that copy a selection.  Once the program has ended, Tab
-// and Shift-Tab leave the terminal for the buttons, as on any page; while
-// it runs, a Tab is typed.
+// and the keys that copy a selection.  Shift-Tab leaves the terminal, as
+// on any page, and so does Tab once the program has ended; while it runs,
+// a Tab is typed.  WebKitGTK names the key of Shift-Tab "Unidentified".
 const copia = tastiDiCopia(terminale);
+const tab = (e) => e.key === "Tab" || e.keyCode === 9;
 const tasti = tastiera(terminale, {
 	lascia: (e) => conControllo(e, "v") || copia(e) ||
-		(e.key === "Tab" && !disciplina),
+		(tab(e) && (e.shiftKey || !disciplina)),
 	scrivi: ricevi,
 });
 

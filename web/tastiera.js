@@ -210,6 +210,9 @@ export function tastiera(terminale, { lascia, scrivi }) {
 	};
 	campo.addEventListener("paste", pasta);
 	terminale.element.addEventListener("paste", pasta);
+	// xterm.js empties the field when the terminal loses the focus, as to
+	// the buttons: it holds the line again when the focus comes back.
+	campo.addEventListener("focus", allinea);
 
 	return {
 		azzera(riga = "") {

@@ -203,6 +203,58 @@ const stretti = [
 		stato: 0 },
 ];
 
+// Where what can be seen of the page cannot hold the terminal: a phone's
+// keyboard open over it, as the visible part of the window shrinking to
+// the part above the keyboard, and a short window.  A dialogue of a dozen
+// elements, typed on a phone as its keyboard types (keyCode 229, the text
+// inserted, Enter as a key).
+const dozzina = ["12", ...Array.from({ length: 12 }, (_, i) => String(i * 7)),
+	"35"];
+const tastiere = [
+	{ nome: "a phone whose keyboard leaves 420 px of 844", larghezza: 390,
+		altezza: 844, sopra: 420 },
+	{ nome: "a smaller phone, whose keyboard leaves 280 px of 640",
+		larghezza: 360, altezza: 640, sopra: 280 },
+];
+
+// Whether the row where the cursor is, every row of a result, and with
+// conScatola the terminal's whole box, are inside what can be seen, within
+// a pixel; waits for them for 5 seconds, as the page brings them there at
+// the next frame.
+async function inVista(pg, { conScatola = false } = {}) {
+	const visto = () => pg.evaluate((conScatola) => {
+		const v = visualViewport;
+		const fuori = (e) => {
+			const r = e.getBoundingClientRect();
+			return r.top < v.offsetTop - 1 || r.bottom > v.offsetTop + v.height + 1;
+		};
+		const righe = [...document.querySelectorAll(".xterm-rows > div")];
+		const cursore = righe.filter((r) => r.querySelector(".xterm-cursor"));
+		const errori = [...cursore, ...righe.filter((r) =>
+			/si trova|non e' presente/.test(r.textContent))].filter(fuori)
+			.map((r) => `not in sight: "${r.textContent.trim()}"`);
+		if (cursore.length === 0)
+			errori.push("no cursor");
+		const scatola = document.getElementById("terminale");
+		const alta = scatola.getBoundingClientRect().height;
+		const cella = document.querySelector(".xterm-screen")
+			.getBoundingClientRect().height / righe.length;
+		if (conScatola && fuori(scatola))
+			errori.push("the box not in sight");
+		if (conScatola && alta + cella <= v.height)
+			errori.push("room for one more row");
+		return errori;
+	}, conScatola);
+	let errori;
+	for (const fine = Date.now() + 5000; Date.now() < fine;) {
+		errori = await visto();
+		if (errori.length === 0)
+			return;
+		await aspetta(50);
+	}
+	assert.fail(errori.join("; "));
+}
+
 const conCdp = nome === "chromium";
 
 // From the first column of row da to column colonne of row a, by a mouse
@@ -306,6 +358,153 @@ describe(`the page in ${nome}`, () => {
 			"this browser's driver cannot compose text" },
 		() => gioca({ ...caso, telefono: true }, 360));
 	}
+
+	// The keyboard open: the terminal has as many rows as fit above it,
+	// its box in sight, and each step shows what tmux shows with as many
+	// rows; after every answer the row where the program waits, and then
+	// the result, are in sight.  The keyboard closed again: 24 rows, and
+	// the whole dialogue on them as tmux has it.
+	for (const caso of tastiere) {
+		it(`a phone's keyboard open: ${caso.nome}: the prompt in sight`, {
+			skip: !conCdp && "this browser's driver cannot emulate a phone",
+		}, async () => {
+			const p = await apriPagina(b, html, { telefono: true });
+			const pg = p.pagina;
+			const alta = (height) => pg.setViewport({ width: caso.larghezza,
+				height, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+			const misure = () => pg.$eval("#terminale", (t) =>
+				[Number(t.dataset.colonne), Number(t.dataset.righe)]);
+			const passi = dozzina.flatMap((r) =>
+				[...[...r].map((c) => ({ tasto229: c })), E]);
+			try {
+				await alta(caso.altezza);
+				await p.atteso(["Dimensione dell'array:"]);
+				await adattato(p);
+				await alta(caso.sopra);
+				await pg.waitForFunction(() => Number(document
+					.getElementById("terminale").dataset.righe) < 24,
+				{ timeout: 5000 });
+				const [colonne, righe] = await misure();
+				const schermi = await schermiVeri(nativo, passi, { colonne, righe });
+				const chiuso = (await schermiVeri(nativo, passi, { colonne })).at(-1);
+				await p.atteso(schermi[0]);
+				await inVista(pg, { conScatola: true });
+				for (let i = 0; i < passi.length; i++) {
+					await p.passo(passi[i]);
+					await p.atteso(schermi[i + 1]);
+					if (passi[i] === E)
+						await inVista(pg, { conScatola: true });
+				}
+				await p.stato(/stato di uscita 0\./);
+				assert.deepEqual(await misure(), [colonne, righe]);
+				await alta(caso.altezza);
+				await pg.waitForFunction(() => Number(document
+					.getElementById("terminale").dataset.righe) === 24,
+				{ timeout: 5000 });
+				await p.atteso(chiuso);
+				assert.deepEqual(p.errori, []);
+			} finally {
+				await p.chiudi();
+			}
+		});
+	}
+
+	// A window too short for the terminal keeps its 24 rows, and the page
+	// scrolls: after every answer the row where the program waits, and
+	// then the result, are in sight.
+	it("in a short window, the prompt stays in sight", async () => {
+		const p = await apriPagina(b, html);
+		const pg = p.pagina;
+		const passi = risposte(...dozzina);
+		try {
+			await pg.setViewport({ width: 800, height: 300 });
+			await p.atteso(["Dimensione dell'array:"]);
+			const schermi = await schermiVeri(nativo, passi);
+			for (let i = 0; i < passi.length; i++) {
+				await p.passo(passi[i]);
+				await p.atteso(schermi[i + 1]);
+				if (passi[i] === E)
+					await inVista(pg);
+			}
+			assert.equal(await pg.$eval("#terminale", (t) => t.dataset.righe),
+				"24");
+			await p.stato(/stato di uscita 0\./);
+			assert.deepEqual(p.errori, []);
+		} finally {
+			await p.chiudi();
+		}
+	});
+
+	// At a phone's width the terminal's columns fit its box, and a line
+	// longer than a row lets nothing in it scroll sideways.
+	it("on a phone, the terminal's box never scrolls sideways", async () => {
+		const p = await apriPagina(b, html, { telefono: conCdp });
+		const pg = p.pagina;
+		const largo = () => pg.$eval("#terminale",
+			(t) => [t.scrollWidth, t.clientWidth]);
+		try {
+			if (!conCdp)
+				await pg.setViewport({ width: 360, height: 740 });
+			await p.atteso(["Dimensione dell'array:"]);
+			await adattato(p);
+			for (const passo of ["1".repeat(60), E, "2".repeat(50)]) {
+				await p.passo(passo);
+				await aspetta(100);
+				const [scorre, larghezza] = await largo();
+				assert.ok(scorre <= larghezza, `${scorre} px in ${larghezza}`);
+			}
+		} finally {
+			await p.chiudi();
+		}
+	});
+
+	// Shift-Tab leaves the terminal while the program runs, typing
+	// nothing, and goes on to the buttons; Tab is still typed there, and
+	// the field holds the line again when the focus comes back.  With no
+	// chrome of its own a headless browser takes the focus round to the
+	// page's end; headless Firefox, once the field has held text, takes
+	// it round to the field instead, where a real one goes on to its
+	// toolbar: the buttons are reached from an empty line.
+	it("Shift-Tab leaves the terminal while the program runs", async () => {
+		const p = await apriPagina(b, html);
+		const pg = p.pagina;
+		const attivo = () => pg.evaluate(() => document.activeElement?.id ||
+			document.activeElement?.className || "");
+		const indietro = async () => {
+			await pg.keyboard.down("Shift");
+			await pg.keyboard.press("Tab");
+			await pg.keyboard.up("Shift");
+		};
+		const torna = () => pg.evaluate(() =>
+			document.querySelector(".xterm-helper-textarea").focus());
+		const campo = () => pg.$eval(".xterm-helper-textarea", (t) => t.value);
+		const primo = "Dimensione dell'array:";
+		try {
+			await p.atteso([primo]);
+			const visti = [];
+			for (let i = 0; i < 5 && !/^(copia|ferma)$/.test(visti.at(-1)); i++) {
+				await indietro();
+				visti.push(await attivo());
+			}
+			assert.notEqual(visti[0], "xterm-helper-textarea");
+			assert.match(visti.at(-1), /^(copia|ferma)$/, visti.join());
+			await torna();
+			await p.passo("1");
+			await p.passo(TAB);
+			await p.atteso([primo + " 1"]);
+			assert.equal(await campo(), "1\t");
+			await indietro();
+			assert.notEqual(await attivo(), "xterm-helper-textarea");
+			await torna();
+			assert.equal(await campo(), "1\t");
+			for (const passo of [BS, E, ...risposte("5", "5")])
+				await p.passo(passo);
+			assert.match(await p.ultima(), /5 si trova alla posizione 0$/);
+			assert.deepEqual(p.errori, []);
+		} finally {
+			await p.chiudi();
+		}
+	});
 
 	// What a keyboard reads before its caret is the line being typed, and
 	// nothing else: after Backspace, Tab and a paste, the line; after

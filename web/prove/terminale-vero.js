@@ -28,7 +28,7 @@ const tasti = {
 // page gets with no key, or composed, is typed here; a paste or a key is
 // the one that inTmux gives, if it gives one.
 export async function schermiVeri(programma, passi,
-	{ quiete = 400, colonne = 80 } = {}) {
+	{ quiete = 400, colonne = 80, righe = 24 } = {}) {
 	const dir = mkdtempSync(join(tmpdir(), "ricerca-tmux-"));
 	const socket = `ricerca-prove-${process.pid}`;
 	const tmux = (...a) => execFileSync("tmux", ["-L", socket, ...a],
@@ -37,7 +37,7 @@ export async function schermiVeri(programma, passi,
 		// The shell that runs it outlives a Ctrl-C, which the program
 		// meets with the default action all the same.
 		tmux("-f", "/dev/null", "new-session", "-d", "-s", "s", "-x", String(colonne),
-			"-y", "24", `trap : INT; ${programma}; sleep 600`);
+			"-y", String(righe), `trap : INT; ${programma}; sleep 600`);
 		const schermo = () => pulisci(
 			tmux("capture-pane", "-p", "-t", "s").split("\n"));
 		const fermo = async (attesa) => {

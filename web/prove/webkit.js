@@ -16,7 +16,8 @@ const aspetta = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // The WebDriver codes of the keys that the tests press.
 const codici = {
-	Enter: "\uE007", Backspace: "\uE003", Tab: "\uE004", Control: "\uE009",
+	Enter: "\uE007", Backspace: "\uE003", Tab: "\uE004", Shift: "\uE008",
+	Control: "\uE009",
 	Escape: "\uE00C", ArrowLeft: "\uE012", ArrowUp: "\uE013",
 	ArrowRight: "\uE014", ArrowDown: "\uE015", Home: "\uE011", End: "\uE010",
 	PageUp: "\uE00E", PageDown: "\uE00F", Insert: "\uE016", Delete: "\uE017",

@@ -1,0 +1,122 @@
+// The terminal's size, and the row where the program waits kept in sight.
+//
+// Columns: as many as the terminal's box holds, within COLONNE and
+// MINIME, as a phone's terminal has; they fit again when the box changes
+// width, as when the window does or the phone turns.
+//
+// Rows: RIGHE, but while a phone's keyboard is open, as many as fit in
+// the part of the screen above it, as Termux has them: the box is brought
+// to the top of what can be seen, the heading and the instructions
+// scrolled away, and the row being typed is always in sight.  When the
+// keyboard closes, the rows are RIGHE again.  xterm.js puts the rows that
+// leave the top of the screen in its history, and takes them back as the
+// screen grows, so that nothing is lost and nothing is written twice.
+//
+// What can be seen is the visual viewport.  Safari on the iPhone, and by
+// default Chrome and Firefox on Android, lay their keyboard over the page
+// and shrink only that; with interactive-widget=resizes-content in the
+// page's viewport, Chrome and Firefox on Android shrink the page itself.
+// No browser says that its keyboard is open: it is taken to be, on a
+// touch screen, while what can be seen is much shorter than the massima
+// it has been at the window's width, which a turn of the phone changes.
+//
+// Whenever what can be seen cannot hold the terminal (a phone's keyboard,
+// a phone held sideways, a small phone, a short window, a page zoomed in),
+// each output and each key bring the row where the cursor is into sight,
+// and with it the result when it comes: the student may scroll the page or
+// the terminal's history by hand, until then.
+//
+//   misura(terminale, scatola)   terminale is open in scatola, its box
+
+export const COLONNE = 80;
+const MINIME = 20;
+export const RIGHE = 24;
+// Fewer rows than these would hardly show a dialogue: what is smaller
+// scrolls, as without a keyboard.
+const RIGHE_MINIME = 4;
+// What can be seen, as a share of the massima it has been, below which a
+// keyboard is open: a phone's takes some 40% of its screen, and its
+// browser's bars that come and go some 10%.
+const CON_TASTIERA = 0.8;
+
+const tattile = matchMedia("(pointer: coarse)");
+
+export function misura(terminale, scatola) {
+	const vista = visualViewport;
+	const schermo = terminale.element.querySelector(".xterm-screen");
+	// Laid over the cursor's row, for the browser to bring into sight,
+	// as it knows best how to on every kind of screen.
+	const segno = document.createElement("div");
+	segno.className = "cursore-in-vista";
+	segno.setAttribute("aria-hidden", "true");
+	scatola.append(segno);
+
+	let larghezza = 0;
+	let massima = 0;
+	const tastieraAperta = () => {
+		const alta = vista.height * vista.scale;
+		if (innerWidth !== larghezza) {
+			larghezza = innerWidth;
+			massima = 0;
+		}
+		massima = Math.max(massima, alta);
+		return tattile.matches && alta < massima * CON_TASTIERA;
+	};
+
+	// A cell is as large as xterm.js made it: its screen is cols cells wide
+	// and rows cells high.  The box says how many columns and rows it has,
+	// for whoever looks at the page.
+	const adatta = () => {
+		const stile = getComputedStyle(scatola);
+		const spazio = scatola.clientWidth - parseFloat(stile.paddingLeft) -
+			parseFloat(stile.paddingRight);
+		const area = schermo.getBoundingClientRect();
+		const larga = area.width / terminale.cols;
+		const alta = area.height / terminale.rows;
+		const aperta = tastieraAperta();
+		if (larga > 0) {
+			const colonne = Math.max(MINIME,
+				Math.min(COLONNE, Math.floor(spazio / larga)));
+			// The box less its screen: its border and padding.
+			const cornice = scatola.getBoundingClientRect().height - area.height;
+			const righe = aperta ? Math.max(RIGHE_MINIME, Math.min(RIGHE,
+				Math.floor((vista.height - cornice) / alta))) : RIGHE;
+			if (colonne !== terminale.cols || righe !== terminale.rows)
+				terminale.resize(colonne, righe);
+		}
+		scatola.dataset.colonne = terminale.cols;
+		scatola.dataset.righe = terminale.rows;
+		return aperta;
+	};
+
+	// Once a frame at most, however many writes a paste makes.
+	let chiesto = false;
+	const inVista = () => {
+		if (chiesto)
+			return;
+		chiesto = true;
+		requestAnimationFrame(() => {
+			chiesto = false;
+			terminale.scrollToBottom();
+			const area = schermo.getBoundingClientRect();
+			const alta = area.height / terminale.rows;
+			const cima = area.top - scatola.getBoundingClientRect().top -
+				scatola.clientTop;
+			segno.style.top = `${cima + terminale.buffer.active.cursorY * alta}px`;
+			segno.style.height = `${alta}px`;
+			segno.scrollIntoView({ block: "nearest", inline: "nearest" });
+		});
+	};
+
+	adatta();
+	new ResizeObserver(adatta).observe(scatola);
+	vista.addEventListener("resize", () => {
+		if (adatta())
+			scatola.scrollIntoView({ block: "start", inline: "nearest" });
+		inVista();
+	});
+	tattile.addEventListener("change", adatta);
+	terminale.onWriteParsed(inVista);
+	terminale.textarea.addEventListener("keydown", inVista);
+	terminale.textarea.addEventListener("input", inVista);
+}
