@@ -1,29 +1,34 @@
 // Puts the page together into one file, with nothing to fetch: the
-// terminal's style and script from node_modules, the page's own modules and
-// the program, in base64.  The same inputs give the same bytes, and the
-// page's version is theirs: a record of a dialogue that another version
-// left is not brought back.
+// terminal's style and script from node_modules, the page's own modules,
+// bundled by esbuild from pagina.js, and the program, in base64.  The same
+// inputs give the same bytes, and the page's version is theirs: a record
+// of a dialogue that another version left is not brought back.
 //
 //   node assembla.js RICERCA.WASM PAGE.HTML
-//
-// The modules go into one module script, in the order that they import one
-// another, less their import lines and export keywords.
 
 import { createHash } from "node:crypto";
 import { readFileSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
+import { build } from "esbuild";
 
 const qui = dirname(fileURLToPath(import.meta.url));
 const leggi = (...p) => readFileSync(join(qui, ...p), "utf8");
 const [wasm, uscita] = process.argv.slice(2);
 
-const moduli = ["ospite.js", "disciplina.js", "tema.js", "copia.js",
-	"tastiera.js", "ricordo.js", "dimensioni.js", "pagina.js"].map((m) =>
-	leggi(m).split("\n")
-		.filter((r) => !/^import /.test(r))
-		.map((r) => r.replace(/^export /, ""))
-		.join("\n"));
+// The modules as one, for the browsers that package.json names; minified,
+// and with no path of this machine in it.
+const { outputFiles: [moduli] } = await build({
+	absWorkingDir: qui,
+	entryPoints: ["pagina.js"],
+	bundle: true,
+	format: "esm",
+	target: ["chrome109", "edge109", "firefox115", "safari15"],
+	minify: true,
+	charset: "utf8",
+	legalComments: "none",
+	write: false,
+});
 // A script's text ends at the first "</script", whatever it is inside.
 const inline = (testo) => testo.replaceAll("</script", "<\\/script");
 const xterm = leggi("node_modules/@xterm/xterm/lib/xterm.js")
@@ -35,7 +40,7 @@ const parti = {
 	REQUISITI: inline(leggi("requisiti.js")),
 	PROGRAMMA: readFileSync(wasm).toString("base64"),
 	XTERM_JS: inline(xterm),
-	MODULI: inline(moduli.join("\n")),
+	MODULI: inline(moduli.text),
 };
 const hash = createHash("sha256");
 for (const parte of Object.values(parti))
