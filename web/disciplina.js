@@ -58,9 +58,6 @@ export const CAPIENZA = 4096;
 const PEZZO = 65536;
 const codifica = new TextEncoder();
 const testuale = new TextDecoder();
-// A copy of the text, as UTF-8 has it, in a string of its own: a part of a
-// long paste would hold all of it.
-export const propria = (testo) => testuale.decode(codifica.encode(testo));
 // The length in UTF-8 of one character, as TextEncoder writes it: a lone
 // surrogate becomes U+FFFD, three bytes.
 const byte = (c) => {

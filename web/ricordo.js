@@ -26,6 +26,17 @@
 //                  gives what it is to hold, or null while there is
 //                  nothing new to write
 //   r.segna()      the dialogue has changed: it is written soon
+//
+// A record holds, besides the page's version:
+//   schermo          all that went to the terminal, as it was written
+//   colonnaCursore   the column where that left the cursor, where the
+//                    next run begins below it
+//   corsa            the run under way, or null if the last one had ended:
+//     consegnate     the lines it was handed
+//     riga           the line being typed
+//     inizioRiga     the column where that line began
+//     inArrivo       the keys that wait to be taken
+// stato() gives the same, corsa as an object with those properties.
 
 const CHIAVE = "ricerca.dialogo";
 // Written a while after a change, so that a paste of many lines writes it
@@ -35,13 +46,22 @@ const INDUGIO = 250;
 // a few million, and writing as many would cost frames.
 export const MASSIMO = 1 << 20;
 
+function componi(versione, { schermo, colonnaCursore, corsa }) {
+	return { versione, schermo, colonnaCursore, corsa: corsa && {
+		consegnate: corsa.consegnate,
+		riga: corsa.riga,
+		inizioRiga: corsa.inizioRiga,
+		inArrivo: corsa.inArrivo,
+	} };
+}
+
 function valido(r, versione) {
 	const testo = (x) => typeof x === "string";
 	const corsa = r?.corsa;
 	return r?.versione === versione && testo(r.schermo) &&
-		Number.isInteger(r.colonna) && (corsa === null ||
+		Number.isInteger(r.colonnaCursore) && (corsa === null ||
 		(Array.isArray(corsa?.consegnate) && corsa.consegnate.every(testo) &&
-			testo(corsa.riga) && Number.isInteger(corsa.colonna) &&
+			testo(corsa.riga) && Number.isInteger(corsa.inizioRiga) &&
 			testo(corsa.inArrivo)));
 }
 
@@ -72,7 +92,7 @@ export function ricordo(versione) {
 		const s = stato();
 		if (!memoria || !s || s.schermo.length > MASSIMO)
 			return;
-		const testo = JSON.stringify({ versione, ...s });
+		const testo = JSON.stringify(componi(versione, s));
 		if (testo.length > MASSIMO)
 			return;
 		try {

@@ -37,8 +37,10 @@
 // rule types instead.
 //
 //   const t = tastiera(terminale, { lascia, scrivi })
-//   t.azzera(riga)  the line and the field empty, as a new run begins, or
-//                   holding riga, as a run brought back does
+//   t.azzera(riga, inArrivo)  the line and the field empty, as a new run
+//                   begins, or holding riga and then inArrivo typed, as a
+//                   run brought back has them: its line, and its keys that
+//                   were waiting and wait again
 //   t.digita(testo) types text, as if it had come from the keyboard
 //
 // lascia(e) says of a key event whether the terminal leaves it to the
@@ -215,8 +217,8 @@ export function tastiera(terminale, { lascia, scrivi }) {
 	campo.addEventListener("focus", allinea);
 
 	return {
-		azzera(riga = "") {
-			linea = riga;
+		azzera(riga = "", inArrivo = "") {
+			linea = dopo(riga, inArrivo);
 			allinea();
 		},
 		digita(testo) {

@@ -1,0 +1,110 @@
+// The terminal's screen: what goes to it, when, and what has gone to it.
+//
+// What the program writes waits until it waits for input or ends, and
+// goes to the screen with the echo of the keys that woke it, in one write:
+// xterm.js draws the first write after a key at the next frame, but a
+// later one only after a timer, which browsers run after that frame.  Apart,
+// the answer to Enter would show a frame or two after its echo.
+//
+// What goes to the screen is counted until xterm.js has drawn it, so that
+// keys can wait while it is behind; recupera() is called once it catches
+// up.  xterm.js may draw a write before it returns: recupera() comes after.
+//
+// What has gone to the screen is kept as it was written, for the record of
+// the dialogue: as much as the terminal keeps, and no more than a record
+// holds.
+//
+//   const s = new Schermo(terminale, recupera)
+//   await s.ripristina(testo, corsa)  the screen that a record brought back,
+//                      written before the terminal opens; with corsa, a run
+//                      under way, all but its last line, which goes with the
+//                      next write, so that a screen reader says it
+//   s.mostra(testo)    goes to the screen with the next write
+//   s.scrivi(testo)    goes to the screen now
+//   s.svuota()         what waits goes to the screen now
+//   s.indietro         whether the screen is behind
+//   s.scritto()        all that has gone to the screen and waits to go
+
+import { RIGHE } from "./dimensioni.js";
+import { MASSIMO } from "./ricordo.js";
+
+// Characters written to the screen and not yet drawn, beyond which keys
+// wait.
+const SOGLIA = 1 << 17;
+
+const codifica = new TextEncoder();
+const testuale = new TextDecoder();
+// A copy of the text, as UTF-8 has it, in a string of its own: a part of a
+// long paste would hold all of it.
+const propria = (testo) => testuale.decode(codifica.encode(testo));
+
+export class Schermo {
+	constructor(terminale, recupera) {
+		this.terminale = terminale;
+		this.recupera = recupera;
+		this.pezzi = []; // what has gone to the screen, as it was written
+		this.inCoda = 0; // characters written and not yet drawn
+		this.attesa = ""; // what goes with the next write
+	}
+
+	async ripristina(testo, corsa) {
+		const fine = corsa ? testo.lastIndexOf("\n") + 1 : testo.length;
+		this.attesa = testo.slice(fine);
+		this.pezzi = [testo.slice(0, fine)];
+		await new Promise((fatto) => this.terminale.write(this.pezzi[0], fatto));
+	}
+
+	mostra(testo) {
+		this.attesa += testo;
+	}
+
+	scrivi(testo) {
+		this.pezzi.push(testo);
+		this.inCoda += testo.length;
+		this.terminale.write(testo, () => {
+			const indietro = this.indietro;
+			this.inCoda -= testo.length;
+			if (indietro && !this.indietro)
+				queueMicrotask(this.recupera);
+		});
+	}
+
+	svuota() {
+		const testo = this.attesa;
+		this.attesa = "";
+		if (testo)
+			this.scrivi(testo);
+	}
+
+	get indietro() {
+		return this.inCoda > SOGLIA;
+	}
+
+	scritto() {
+		this.pezzi = [propria(this.ultimeRighe().join(""))];
+		return this.pezzi[0] + this.attesa;
+	}
+
+	// From the piece that holds the start of the terminal's last lines:
+	// written again on a terminal of any width, they fill all of its rows,
+	// and the rest would fall out of its scrollback; and no more stays than
+	// a record holds, which a line of a long paste may pass: its first part
+	// is then not there, and its rows may begin elsewhere than they did.
+	ultimeRighe() {
+		const pezzi = this.pezzi;
+		const tenute = this.terminale.options.scrollback + RIGHE;
+		let righe = 0;
+		let lunghezza = 0;
+		for (let i = pezzi.length - 1; i > 0; i--) {
+			lunghezza += pezzi[i].length;
+			if (lunghezza > MASSIMO)
+				return pezzi.slice(i + 1);
+			for (let j = pezzi[i].indexOf("\n"); j >= 0;
+				j = pezzi[i].indexOf("\n", j + 1))
+				righe++;
+			if (righe >= tenute)
+				return pezzi.slice(i);
+		}
+		return pezzi;
+	}
+}
