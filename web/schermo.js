@@ -20,7 +20,7 @@
 //                      under way, all but its last line, which goes with the
 //                      next write, so that a screen reader says it
 //   s.mostra(testo)    goes to the screen with the next write
-//   s.scrivi(testo)    goes to the screen now
+//   s.scrivi(testo)    goes to the screen now, after what waits
 //   s.svuota()         what waits goes to the screen now
 //   s.indietro         whether the screen is behind
 //   s.scritto()        all that has gone to the screen and waits to go
@@ -59,6 +59,8 @@ export class Schermo {
 	}
 
 	scrivi(testo) {
+		testo = this.attesa + testo;
+		this.attesa = "";
 		this.pezzi.push(testo);
 		this.inCoda += testo.length;
 		this.terminale.write(testo, () => {
@@ -70,10 +72,8 @@ export class Schermo {
 	}
 
 	svuota() {
-		const testo = this.attesa;
-		this.attesa = "";
-		if (testo)
-			this.scrivi(testo);
+		if (this.attesa)
+			this.scrivi("");
 	}
 
 	get indietro() {

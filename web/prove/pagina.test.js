@@ -549,6 +549,40 @@ describe(`the page in ${nome}`, () => {
 		}
 	});
 
+	// A composition that the browser ends with no word and no
+	// compositionend, as when it is dropped: the next key finds it gone,
+	// and the field holds the line again.
+	it("a composition ended with no word, seen at the next key", async () => {
+		const p = await apriPagina(b, html);
+		const pg = p.pagina;
+		const campo = () => pg.$eval(".xterm-helper-textarea", (t) => t.value);
+		try {
+			await p.atteso(["Dimensione dell'array:"]);
+			await pg.evaluate(() => {
+				const campo = document.querySelector(".xterm-helper-textarea");
+				const prima = campo.value;
+				campo.dispatchEvent(new CompositionEvent("compositionstart",
+					{ data: "", bubbles: true }));
+				campo.dispatchEvent(new CompositionEvent("compositionupdate",
+					{ data: "3", bubbles: true }));
+				campo.value = prima + "3";
+				campo.dispatchEvent(new InputEvent("input", { data: "3",
+					inputType: "insertCompositionText", isComposing: true,
+					bubbles: true }));
+				campo.value = prima;
+			});
+			await p.passo("1");
+			await p.atteso(["Dimensione dell'array: 1"]);
+			assert.equal(await campo(), "1");
+			for (const passo of [E, ...risposte("6", "6")])
+				await p.passo(passo);
+			assert.match(await p.ultima(), /^6 si trova alla posizione 0$/);
+			assert.deepEqual(p.errori, []);
+		} finally {
+			await p.chiudi();
+		}
+	});
+
 	// The focus stays in the terminal when the program ends, and Enter there
 	// runs it again, below the run before; Tab then leaves it for the
 	// buttons, as on any page.
@@ -838,6 +872,72 @@ describe(`the page in ${nome}`, () => {
 			}
 		});
 	}
+
+	// The record is written a moment after each line is handed over, while
+	// the page stays in sight: a tab killed without being hidden loses no
+	// more than that moment.
+	it("the record is written while the page stays in sight", async () => {
+		const p = await apriPagina(b, html);
+		const pg = p.pagina;
+		const consegnate = () => pg.evaluate(() => JSON.parse(
+			sessionStorage.getItem("ricerca.dialogo"))?.corsa?.consegnate);
+		try {
+			await p.atteso(["Dimensione dell'array:"]);
+			for (const [passo, volute] of [["2", ["2\n"]], ["5", ["2\n", "5\n"]],
+				["6", ["2\n", "5\n", "6\n"]]]) {
+				await p.passo(passo);
+				await p.passo(E);
+				let viste;
+				for (const fine = Date.now() + 5000; Date.now() < fine;) {
+					viste = await consegnate();
+					if (JSON.stringify(viste) === JSON.stringify(volute))
+						break;
+					await aspetta(50);
+				}
+				assert.deepEqual(viste, volute);
+			}
+			assert.equal(await pg.evaluate(() => document.visibilityState),
+				"visible");
+		} finally {
+			await p.chiudi();
+		}
+	});
+
+	// A run recorded with keys still waiting, as behind a long paste: they
+	// wait again as it is brought back, and the field holds them with the
+	// line, as the screen shows them once they are taken.
+	it("loaded again with keys still waiting, the field holds them",
+		async () => {
+			const p = await apriPagina(b, html);
+			const pg = p.pagina;
+			try {
+				await p.atteso(["Dimensione dell'array:"]);
+				for (const passo of risposte("2", "5"))
+					await p.passo(passo);
+				await pg.waitForFunction(() => JSON.parse(sessionStorage
+					.getItem("ricerca.dialogo"))?.corsa?.consegnate.length === 2);
+				// Keys that had not been taken when the record was written,
+				// and no more records from this page as it goes.
+				await pg.evaluate(() => {
+					const r = JSON.parse(sessionStorage.getItem("ricerca.dialogo"));
+					r.corsa.inArrivo = "17\x7f8";
+					sessionStorage.setItem("ricerca.dialogo", JSON.stringify(r));
+					Storage.prototype.setItem = () => {};
+				});
+				await p.passo(ricarica);
+				await p.atteso(["Dimensione dell'array: 2",
+					"Carica gli elementi del vettore", "Elemento di posto 0: 5",
+					"Elemento di posto 1: 18"]);
+				assert.equal(await pg.$eval(".xterm-helper-textarea",
+					(t) => t.value), "18");
+				for (const passo of [E, ...risposte("18")])
+					await p.passo(passo);
+				assert.match(await p.ultima(), /^18 si trova alla posizione 1$/);
+				assert.deepEqual(p.errori, []);
+			} finally {
+				await p.chiudi();
+			}
+		});
 
 	// Where gestures start, neither a pull past the top nor a swipe
 	// sideways leaves the page.
