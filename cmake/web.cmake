@@ -48,7 +48,8 @@ add_custom_command(OUTPUT ricerca.html
 		${web}/pagina.css ${web}/requisiti.js ${web}/ospite.js
 		${web}/disciplina.js ${web}/tema.js ${web}/copia.js ${web}/tastiera.js
 		${web}/ricordo.js ${web}/dimensioni.js ${web}/schermo.js ${web}/corsa.js
-		${web}/stato.js ${web}/pagina.js ${web}/node_modules/.package-lock.json
+		${web}/stato.js ${web}/regole.js ${web}/pagina.js
+		${web}/node_modules/.package-lock.json
 	VERBATIM)
 add_custom_target(pagina ALL DEPENDS ricerca.wasm ricerca.html)
 
@@ -76,6 +77,9 @@ if(BUILD_TESTING)
 	if(NOT RICERCA_WEBKITDRIVER OR NOT RICERCA_XVFB_RUN)
 		set(RICERCA_WEBKIT RICERCA_WEBKIT-NOTFOUND)
 	endif()
+	# The line being typed, by the line discipline and by the keys, in Node.
+	add_test(NAME pagina_regole
+		COMMAND ${RICERCA_NODE} --test ${web}/prove/regole.test.js)
 	# The page as assembled, against the browsers it supports.
 	add_test(NAME pagina_browser_supportati
 		COMMAND ${RICERCA_NODE} ${web}/prove/browser-supportati.js

@@ -1,25 +1,20 @@
 // The line discipline of a Unix terminal in its ordinary, canonical mode,
 // as Linux has it, between the keys that a person types and a program that
-// reads lines:
-//   - typed characters are echoed, and kept in the line being edited;
-//   - Backspace erases the last character, Ctrl-U the whole line; a Tab is
-//     erased back to the column where it began, counted as Linux counts
-//     it (below);
-//   - Enter hands the line to the program, with its line end;
-//   - Ctrl-D hands over what the line holds without a line end, and on an
-//     empty line is the end of the input: the read that meets it gets
-//     nothing;
+// reads lines.  It edits the line being typed by the rules in regole.js,
+// and echoes what they did:
+//   - typed characters are echoed; control characters as ^X;
+//   - Backspace and Ctrl-U erase on the screen what they took off the line;
+//     a Tab is erased back to the column where it began, counted as Linux
+//     counts it (below);
+//   - a line end hands the line to the program, with its line end, and
+//     Ctrl-D hands over what the line holds without one: on an empty line
+//     it is the end of the input, and the read that meets it gets nothing;
 //   - Ctrl-C echoes ^C, throws the input away and interrupts the program;
-//   - other control characters are echoed as ^X, and kept;
-//   - escape sequences, the keys that a program reading lines is not
-//     handed (arrows, function keys, Escape itself), change nothing; a
-//     sequence ends at the latest with the key that sent it, so that
-//     Escape does not take the next key with it.
+//   - escape sequences echo nothing.
 // A read takes at most one line.  What is typed before the program asks
 // waits for it.  As on Linux, the lines waiting and the line being edited
 // hold 4096 bytes at most: once they hold 4095, keys wait to be taken until
-// the program has read, but a single line that fills it all takes each
-// further character in place of its last one, so that Enter still ends it.
+// the program has read, and a single line is bound as regole.js says.
 //
 //   const d = new Disciplina({ eco, interrompi, trattieni, consegnate,
 //     colonna, tenere });
@@ -52,23 +47,16 @@
 // While trattieni() says that the screen is behind, keys wait as they do
 // for room, so that a long paste goes only as fast as it can be shown.
 
-export const CAPIENZA = 4096;
+import { AGGIUNGE, CANCELLA, CAPIENZA, CHIUDE, FINISCE, INTERROMPE, Linea,
+	SEQUENZA, stampabile, SVUOTA, ultimo } from "./regole.js";
+
 // Echo goes out in pieces of about this many characters, so that a long
 // paste shows as it is taken.
 const PEZZO = 65536;
 const codifica = new TextEncoder();
 const testuale = new TextDecoder();
-// The length in UTF-8 of one character, as TextEncoder writes it: a lone
-// surrogate becomes U+FFFD, three bytes.
-const byte = (c) => {
-	const p = c.codePointAt(0);
-	return p < 0x80 ? 1 : p < 0x800 ? 2 : p < 0x10000 ? 3 : 4;
-};
 // Echoed as ^X, and erased as two characters.
 const controllo = (c) => c < " " && c !== "\t";
-// Printable ASCII, a byte and a column each: most of what is typed or
-// pasted, taken a run at a time.
-const stampabile = (k) => k >= 0x20 && k < 0x7f;
 
 // The column after text written from column colonna, as Linux counts it.
 function avanza(colonna, testo) {
@@ -85,16 +73,6 @@ function avanza(colonna, testo) {
 	return colonna;
 }
 
-// The last character of s, a surrogate pair being one.
-export function ultimo(s) {
-	const fine = s.length - 1;
-	const basso = s.charCodeAt(fine);
-	const alto = s.charCodeAt(fine - 1);
-	return basso >= 0xdc00 && basso < 0xe000 && alto >= 0xd800 && alto < 0xdc00
-		? s.slice(fine - 1)
-		: s.slice(fine);
-}
-
 export class Disciplina {
 	constructor({ eco, interrompi, trattieni = () => false, consegnate = [],
 		colonna = 0, tenere = Infinity }) {
@@ -105,19 +83,15 @@ export class Disciplina {
 		this.indice = 0;
 		this.pronte = []; // Uint8Arrays handed over; an empty one is the end
 		this.occupati = 0; // bytes in pronte
-		this.riga = ""; // the line being edited
-		this.byteRiga = 0;
-		this.fuga = ""; // an escape sequence being skipped
+		this.linea = new Linea(); // the line being edited
 		this.colonna = colonna; // the cursor's column, as Linux counts it
 		this.inizio = 0; // the column where the line being edited began
 		this.attesa = null; // the program's read waiting for a line
 		this.ferma = false; // set by Ctrl-C: nothing is taken any more
 		this.consegnate = [];
 		this.tenere = tenere; // characters that consegnate may still take
-		for (const linea of consegnate) {
-			this.riga = linea;
-			this.consegnaRiga();
-		}
+		for (const riga of consegnate)
+			this.consegnaRiga(riga);
 	}
 
 	ricevi(testo) {
@@ -145,23 +119,22 @@ export class Disciplina {
 			if (this.indice >= testo.length) {
 				this.arrivo.shift();
 				this.indice = 0;
-				this.fuga = "";
+				this.linea.fineTesto();
 				continue;
 			}
-			const presi = this.occupati + this.byteRiga;
+			const presi = this.occupati + this.linea.byte;
 			if (presi >= CAPIENZA - 1 && this.pronte.length > 0)
 				break;
 			let questo;
-			if (!this.fuga) {
-				if (stampabile(testo.charCodeAt(this.indice))) {
-					questo = this.stampabili(testo, presi);
-				} else {
-					const c = String.fromCodePoint(testo.codePointAt(this.indice));
-					this.indice += c.length;
-					questo = this.tasto(c, presi >= CAPIENZA);
-				}
+			if (!this.linea.fuga && stampabile(testo.charCodeAt(this.indice))) {
+				questo = this.stampabili(testo, presi);
 			} else {
-				questo = this.tasto(testo[this.indice++], false);
+				// Inside an escape sequence, a UTF-16 unit at a time, as
+				// the line's rules take it.
+				const c = this.linea.fuga ? testo[this.indice]
+					: String.fromCodePoint(testo.codePointAt(this.indice));
+				this.indice += c.length;
+				questo = this.tasto(c);
 			}
 			this.colonna = avanza(this.colonna, questo);
 			eco += questo;
@@ -186,6 +159,10 @@ export class Disciplina {
 		return this.attesa !== null;
 	}
 
+	get riga() {
+		return this.linea.testo;
+	}
+
 	get inizioRiga() {
 		return this.riga.length > 0 ? this.inizio : this.colonna;
 	}
@@ -199,10 +176,8 @@ export class Disciplina {
 	}
 
 	// The run of printable ASCII that starts at indice, of which it takes
-	// no more than there is room for, and no more than one piece of echo:
-	// returns its echo.  A line that already holds all it can takes each
-	// character in place of its last one, which leaves it with the run's
-	// last character.
+	// no more than there is room for while lines wait, and no more than
+	// one piece of echo: returns its echo.
 	stampabili(testo, presi) {
 		let limite = Math.min(testo.length, this.indice + PEZZO);
 		if (this.pronte.length > 0)
@@ -210,96 +185,68 @@ export class Disciplina {
 		let fine = this.indice + 1;
 		while (fine < limite && stampabile(testo.charCodeAt(fine)))
 			fine++;
-		const presa = testo.slice(this.indice, fine);
-		const n = presa.length;
-		this.indice = fine;
-		const posto = Math.max(0, Math.min(n, CAPIENZA - presi));
 		if (this.riga.length === 0)
 			this.inizio = this.colonna;
-		this.riga += presa.slice(0, posto);
-		this.byteRiga += posto;
-		if (posto < n)
-			this.aggiungi(presa[n - 1], true);
+		this.linea.stampabili(testo, this.indice, fine);
+		const presa = testo.slice(this.indice, fine);
+		this.indice = fine;
 		return presa;
 	}
 
 	// One key: returns its echo.
-	tasto(c, pieno) {
-		if (this.fuga) {
-			// ESC [ or ESC O, then parameters, then a final byte.
-			this.fuga += c;
-			const fatto = this.fuga.length === 2
-				? c !== "[" && c !== "O"
-				: c >= "@" && c <= "~";
-			if (fatto)
-				this.fuga = "";
+	tasto(c) {
+		const prima = this.riga;
+		if (prima.length === 0)
+			this.inizio = this.colonna;
+		switch (this.linea.batti(c)) {
+		case SEQUENZA:
 			return "";
-		}
-		switch (c) {
-		case "\x1b":
-			this.fuga = c;
-			return "";
-		case "\r":
-		case "\n":
-			this.aggiungi("\n", pieno);
-			this.consegnaRiga();
+		case FINISCE:
+			this.consegnaRiga(this.linea.finita);
 			return "\r\n";
-		case "\x7f":
-		case "\b":
-			return this.cancella(this.colonna);
-		case "\x15": {
-			let eco = "";
-			let colonna = this.colonna;
-			while (this.riga.length > 0) {
-				const indietro = this.cancella(colonna);
-				colonna = avanza(colonna, indietro);
-				eco += indietro;
-			}
-			return eco;
-		}
-		case "\x04":
-			this.consegnaRiga();
+		case CHIUDE:
+			this.consegnaRiga(this.linea.finita);
 			return "";
-		case "\x03":
+		case CANCELLA:
+		case SVUOTA:
+			return this.cancellati(prima);
+		case INTERROMPE:
 			this.ferma = true;
 			this.arrivo = [];
 			this.pronte = [];
-			this.riga = "";
 			this.interrompi();
 			return "^C";
+		case AGGIUNGE:
+			return controllo(c)
+				? "^" + String.fromCharCode(c.charCodeAt(0) + 64)
+				: c;
 		}
-		this.aggiungi(c, pieno);
-		return controllo(c)
-			? "^" + String.fromCharCode(c.charCodeAt(0) + 64)
-			: c;
 	}
 
-	aggiungi(c, pieno) {
-		if (pieno && this.riga.length > 0)
-			this.togli();
-		if (this.riga.length === 0)
-			this.inizio = this.colonna;
-		this.riga += c;
-		this.byteRiga += byte(c);
+	// The echo that erases what the line has lost since it was prima, a
+	// character at a time from its end, from the cursor's column.
+	cancellati(prima) {
+		let eco = "";
+		let colonna = this.colonna;
+		let resto = prima;
+		while (resto.length > this.riga.length) {
+			const c = ultimo(resto);
+			resto = resto.slice(0, -c.length);
+			const indietro = c === "\t"
+				? "\b".repeat(Math.min(colonna, 8 - this.dopoTab(resto) % 8))
+				: controllo(c) ? "\b \b\b \b" : "\b \b";
+			colonna = avanza(colonna, indietro);
+			eco += indietro;
+		}
+		return eco;
 	}
 
-	// Erases the last character with the cursor at colonna: returns the
-	// echo.
-	cancella(colonna) {
-		if (this.riga.length === 0)
-			return "";
-		const c = this.togli();
-		if (c === "\t")
-			return "\b".repeat(Math.min(colonna, 8 - this.dopoTab() % 8));
-		return controllo(c) ? "\b \b\b \b" : "\b \b";
-	}
-
-	// The columns that the line takes after its last Tab, or from the
-	// column where it began on the screen if it has none.
-	dopoTab() {
+	// The columns that riga takes after its last Tab, or from the column
+	// where the line began on the screen if it has none.
+	dopoTab(riga) {
 		let colonne = 0;
-		for (let i = this.riga.length - 1; i >= 0; i--) {
-			const c = this.riga[i];
+		for (let i = riga.length - 1; i >= 0; i--) {
+			const c = riga[i];
 			if (c === "\t")
 				return colonne;
 			if (controllo(c))
@@ -310,23 +257,13 @@ export class Disciplina {
 		return colonne + this.inizio;
 	}
 
-	// Takes the line's last character off it, and returns it.
-	togli() {
-		const c = ultimo(this.riga);
-		this.riga = this.riga.slice(0, -c.length);
-		this.byteRiga -= byte(c);
-		return c;
-	}
-
 	// The line is kept as the program gets it.
-	consegnaRiga() {
-		const linea = codifica.encode(this.riga);
-		this.tenere -= this.riga.length;
+	consegnaRiga(riga) {
+		const linea = codifica.encode(riga);
+		this.tenere -= riga.length;
 		if (this.tenere < 0)
 			this.consegnate = null;
 		this.consegnate?.push(testuale.decode(linea));
-		this.riga = "";
-		this.byteRiga = 0;
 		this.pronte.push(linea);
 		this.occupati += linea.length;
 	}

@@ -46,33 +46,7 @@
 // lascia(e) says of a key event whether the terminal leaves it to the
 // browser, typing nothing for it.  scrivi(testo) gets all that is typed.
 
-import { CAPIENZA, ultimo } from "./disciplina.js";
-
-// Characters after which the line is empty: a line end, Ctrl-C, Ctrl-D and
-// Ctrl-U.
-const VUOTANO = ["\r", "\n", "\x03", "\x04", "\x15"];
-// An escape sequence, which a key sends whole: ESC [ or ESC O, parameters
-// and a final byte, or ESC and one more character.
-const FUGA = /\x1b(?:[[O][^@-~]*[@-~]?|[^]?)/g;
-
-// The line after text typed at its end, as the line discipline edits it:
-// Backspace takes its last character off, an escape sequence changes
-// nothing, and a full line takes each further character in place of its
-// last one.
-function dopo(linea, testo) {
-	const da = Math.max(...VUOTANO.map((c) => testo.lastIndexOf(c))) + 1;
-	if (da > 0)
-		linea = "";
-	testo.slice(da).replace(FUGA, "").split(/[\b\x7f]/)
-		.forEach((pezzo, i) => {
-			if (i > 0)
-				linea = linea.slice(0, linea.length - ultimo(linea).length);
-			linea += pezzo;
-			if (linea.length > CAPIENZA)
-				linea = linea.slice(0, CAPIENZA - 1) + ultimo(linea);
-		});
-	return linea;
-}
+import { Linea } from "./regole.js";
 
 // What to type for the line to become testo: a Backspace for each
 // character from the first one that differs, a surrogate pair being one,
@@ -91,7 +65,9 @@ function differenza(linea, testo) {
 export function tastiera(terminale, { lascia, scrivi }) {
 	const campo = terminale.textarea;
 	const vista = terminale.element.querySelector(".composition-view");
-	let linea = ""; // the line being typed, which the field is to hold
+	// The line being typed, by the rules that the line discipline edits
+	// it by, which the field is to hold.
+	let linea = new Linea();
 	let inCorso = false; // xterm.js is dealing with a key event
 	let proprio = false; // it has typed that key's own text
 	let incolla = false; // it is dealing with a paste
@@ -102,7 +78,7 @@ export function tastiera(terminale, { lascia, scrivi }) {
 	const digita = (testo) => {
 		if (!testo)
 			return;
-		linea = dopo(linea, testo);
+		linea.digita(testo);
 		scrivi(testo);
 	};
 	// The field as the line, with the caret at its end, where a terminal's
@@ -113,9 +89,9 @@ export function tastiera(terminale, { lascia, scrivi }) {
 		if (composto !== null)
 			return;
 		consegnato = "";
-		if (campo.value !== linea)
-			campo.value = linea;
-		const fine = linea.length;
+		if (campo.value !== linea.testo)
+			campo.value = linea.testo;
+		const fine = linea.testo.length;
 		if (campo.selectionStart !== fine || campo.selectionEnd !== fine)
 			campo.setSelectionRange(fine, fine);
 	};
@@ -131,13 +107,13 @@ export function tastiera(terminale, { lascia, scrivi }) {
 				return;
 			testo = testo.slice(0, testo.length - composto.length);
 		}
-		digita(differenza(linea, testo));
+		digita(differenza(linea.testo, testo));
 		allinea();
 	};
 	// Enter, as a key, while a composition is open.
 	const invio = (e) => {
 		e.preventDefault();
-		digita(differenza(linea, suo()));
+		digita(differenza(linea.testo, suo()));
 		digita("\r");
 		consegnato = campo.value;
 		vista?.classList.remove("active");
@@ -218,7 +194,8 @@ export function tastiera(terminale, { lascia, scrivi }) {
 
 	return {
 		azzera(riga = "", inArrivo = "") {
-			linea = dopo(riga, inArrivo);
+			linea = new Linea(riga);
+			linea.digita(inArrivo);
 			allinea();
 		},
 		digita(testo) {

@@ -549,6 +549,37 @@ describe(`the page in ${nome}`, () => {
 		}
 	});
 
+	// Alt-Enter sends ESC CR, an escape sequence, which changes nothing:
+	// the field still holds the line, so that a keyboard that takes the
+	// answer back into a composition, as Gboard does for a Backspace, and
+	// shortens it, types what the student sees.
+	it("after Alt-Enter the field holds the line, and Gboard's Backspace "+
+		"takes it back", { skip: !conCdp &&
+		"this browser's driver cannot compose text" }, async () => {
+		const p = await apriPagina(b, html, { telefono: true });
+		const pg = p.pagina;
+		const campo = () => pg.$eval(".xterm-helper-textarea", (t) => t.value);
+		try {
+			await p.atteso(["Dimensione dell'array:"]);
+			for (const passo of risposte("2"))
+				await p.passo(passo);
+			await p.passo("12");
+			await pg.keyboard.down("Alt");
+			await pg.keyboard.press("Enter");
+			await pg.keyboard.up("Alt");
+			await p.atteso(["Dimensione dell'array: 2",
+				"Carica gli elementi del vettore", "Elemento di posto 0: 12"]);
+			assert.equal(await campo(), "12");
+			for (const passo of [{ ime: "1", riprende: 2 }, { ime: "14" },
+				{ conferma: "14" }, E, ...risposte("5", "14")])
+				await p.passo(passo);
+			assert.match(await p.ultima(), /^14 si trova alla posizione 0$/);
+			assert.deepEqual(p.errori, []);
+		} finally {
+			await p.chiudi();
+		}
+	});
+
 	// A composition that the browser ends with no word and no
 	// compositionend, as when it is dropped: the next key finds it gone,
 	// and the field holds the line again.

@@ -1,0 +1,98 @@
+// The line being typed, in Node with no browser, both ways the page keeps
+// it: edited by the line discipline, which a program always reading is
+// handed lines by, and as the keys keep it, for the terminal's field to
+// hold.  Each case gives the pieces of text that the terminal sends, one
+// a key or a paste, and the line that they leave.
+//
+//   node --test web/prove/regole.test.js
+
+import { describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { Disciplina } from "../disciplina.js";
+import { CAPIENZA, Linea } from "../regole.js";
+
+async function inDisciplina(pezzi) {
+	const d = new Disciplina({ eco() {}, interrompi() {} });
+	const leggi = () => {
+		for (;;) {
+			const letti = d.leggi(CAPIENZA);
+			if (letti instanceof Promise) {
+				letti.then(leggi);
+				return;
+			}
+		}
+	};
+	leggi();
+	for (const pezzo of pezzi) {
+		d.ricevi(pezzo);
+		// Until the keys that waited for room are taken.
+		await new Promise((fatto) => setTimeout(fatto));
+	}
+	assert.equal(d.inArrivo, "");
+	return d.riga;
+}
+
+function perTasti(pezzi) {
+	const linea = new Linea();
+	for (const pezzo of pezzi)
+		linea.digita(pezzo);
+	return linea.testo;
+}
+
+const casi = [
+	{ nome: "plain text", pezzi: ["3", "1 2", "-7"], riga: "31 2-7" },
+	{ nome: "a line end, then more", pezzi: ["12\r3", "4"], riga: "34" },
+	{ nome: "Backspace after a surrogate pair", pezzi: ["1\u{1f600}", "\x7f"],
+		riga: "1" },
+	{ nome: "Backspace as BS, and on an empty line", pezzi: ["\b", "12", "\b"],
+		riga: "1" },
+	{ nome: "Ctrl-U", pezzi: ["12", "\x15", "3"], riga: "3" },
+	{ nome: "Ctrl-D in the middle of a line", pezzi: ["12", "\x04", "3"],
+		riga: "3" },
+	{ nome: "an arrow key's sequence", pezzi: ["1", "\x1b[D", "2", "\x1bOA"],
+		riga: "12" },
+	{ nome: "ESC CR, as Alt-Enter sends", pezzi: ["12", "\x1b\r"], riga: "12" },
+	{ nome: "ESC Ctrl-C", pezzi: ["12", "\x1b\x03"], riga: "12" },
+	{ nome: "ESC at the end of one piece, \"[\" at the start of the next",
+		pezzi: ["1\x1b", "[2"], riga: "1[2" },
+	{ nome: "Tab", pezzi: ["1", "\t", "2"], riga: "1\t2" },
+	{ nome: "a control character, kept", pezzi: ["1\x01"], riga: "1\x01" },
+	{ nome: "5,000 ASCII characters", pezzi: ["1".repeat(4999) + "2"],
+		riga: "1".repeat(CAPIENZA - 1) + "2" },
+	{ nome: "3,000 \"è\"", pezzi: ["è".repeat(3000)], riga: "è".repeat(2048) },
+	{ nome: "a full line still ended by Enter", pezzi: ["1".repeat(5000), "\r",
+		"5"], riga: "5" },
+];
+
+// The same random numbers every run, so that a failure comes again.
+function casuale(seme) {
+	return () => {
+		seme = (seme + 0x6d2b79f5) | 0;
+		let t = Math.imul(seme ^ (seme >>> 15), 1 | seme);
+		t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t;
+		return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+	};
+}
+
+describe("the line being typed, by the discipline and by the keys", () => {
+	for (const caso of casi) {
+		it(caso.nome, async () => {
+			assert.equal(await inDisciplina(caso.pezzi), caso.riga);
+			assert.equal(perTasti(caso.pezzi), caso.riga);
+		});
+	}
+
+	// Pieces made of those characters, Ctrl-C apart: it ends the run.
+	it("the same line both ways, over random pieces", async () => {
+		const segni = ["1", "è", "\u{1f600}", "\x7f", "\b", "\x15", "\x04", "\r",
+			"\n", "\x1b", "[", "O", "A", "~", "\t", "\x01", " "];
+		const caso = casuale(38);
+		for (let prova = 0; prova < 500; prova++) {
+			const pezzi = Array.from({ length: 1 + Math.floor(caso() * 6) }, () =>
+				Array.from({ length: 1 + Math.floor(caso() * 12) },
+					() => segni[Math.floor(caso() * segni.length)]).join(""));
+			assert.equal(perTasti(pezzi), await inDisciplina(pezzi),
+				JSON.stringify(pezzi));
+		}
+	});
+});
