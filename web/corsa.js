@@ -14,8 +14,8 @@
 // the column where it began, before the keys that were waiting and those
 // that came meanwhile; then the run goes on from there.
 //
-//   const c = new Corsa(modulo, { schermo, tasti, dopo, ripresa, finita,
-//     attende })
+//   const c = new Corsa(modulo, { schermo, tasti, colonnaPrima, ripresa,
+//     finita, attende })
 //   c.ricevi(testo)   what is typed, while the run goes on
 //   c.prendi()        takes the keys that wait, once the screen has caught up
 //   c.viva            whether the run goes on
@@ -27,9 +27,9 @@
 //                     of it (disciplina.js)
 //
 // modulo is the Promise of the compiled program; schermo the screen
-// (schermo.js), tasti the keys (tastiera.js); dopo the column where the
-// run before left the cursor, if there was one; ripresa the run as a
-// record kept it.  finita(stato, interrotta) is called as the run ends,
+// (schermo.js), tasti the keys (tastiera.js); colonnaPrima the column
+// where the run before left the cursor, if there was one; ripresa the run
+// as a record kept it.  finita(stato, interrotta) is called as the run ends,
 // with its exit status, and attende() each time the program waits for
 // input, with all it wrote on the screen.
 
@@ -41,13 +41,14 @@ import { MASSIMO } from "./ricordo.js";
 const INTERROTTO = 130;
 
 export class Corsa {
-	constructor(modulo, { schermo, tasti, dopo, ripresa, finita, attende }) {
+	constructor(modulo, { schermo, tasti, colonnaPrima, ripresa, finita,
+		attende }) {
 		this.schermo = schermo;
 		this.viva = true;
 		this.ripresa = ripresa ?? null; // while it is brought back
 		this.trattenuti = ripresa?.inArrivo ?? ""; // keys that wait meanwhile
-		if (dopo !== undefined)
-			schermo.mostra(dopo === 0 ? "\r\n" : "\r\n\r\n");
+		if (colonnaPrima !== undefined)
+			schermo.mostra(colonnaPrima === 0 ? "\r\n" : "\r\n\r\n");
 		tasti.azzera(ripresa?.riga, ripresa?.inArrivo);
 		this.disciplina = new Disciplina({
 			eco: (testo) => {

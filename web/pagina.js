@@ -82,7 +82,7 @@ const tab = (e) => e.key === "Tab" || e.keyCode === 9;
 const tasti = tastiera(terminale, {
 	lascia: (e) => conControllo(e, "v") || copia(e) ||
 		(tab(e) && (e.shiftKey || !corsa.viva)),
-	scrivi: (testo) => {
+	digitato: (testo) => {
 		if (corsa.viva)
 			corsa.ricevi(testo);
 		else if (testo.includes("\r"))
@@ -107,16 +107,17 @@ memoria.tieni(() => {
 		colonnaCursore: corsa.colonna, corsa: corsa.viva ? corsa : null } : null;
 });
 
-// With ripresa, a run that a record brought back; dopo is the column where
-// the run before left the cursor, if there was one.
-function avvia(ripresa, { dopo = corsa?.colonna, ripristinato = false } = {}) {
+// With ripresa, a run that a record brought back; colonnaPrima is the
+// column where the run before left the cursor, if there was one.
+function avvia(ripresa, { colonnaPrima = corsa?.colonna,
+	ripristinato = false } = {}) {
 	// The focus goes to the terminal, and the button that may have held it
 	// is hidden only once the program has said something: a screen reader
 	// that hears of the button gone before it hears of the focus moved
 	// puts its own focus on the terminal without a word, and stays in the
 	// mode in which keys move it about the page.
 	terminale.focus();
-	corsa = new Corsa(modulo, { schermo, tasti, dopo, ripresa, finita,
+	corsa = new Corsa(modulo, { schermo, tasti, colonnaPrima, ripresa, finita,
 		attende: () => memoria.segna() });
 	stato.dici((ripristinato ? "Il dialogo è stato ripristinato. " : "") +
 		"Il programma è in esecuzione.", () => {
@@ -158,4 +159,5 @@ async function copiaTesto() {
 if (trovato?.corsa)
 	avvia(trovato.corsa, { ripristinato: true });
 else
-	avvia(undefined, { dopo: trovato?.colonnaCursore, ripristinato: !!trovato });
+	avvia(undefined, { colonnaPrima: trovato?.colonnaCursore,
+		ripristinato: !!trovato });

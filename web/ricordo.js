@@ -86,7 +86,7 @@ export function ricordo(versione) {
 
 	let stato = () => null;
 	let tempo = null;
-	const scrivi = () => {
+	const salva = () => {
 		clearTimeout(tempo);
 		tempo = null;
 		const s = stato();
@@ -101,10 +101,10 @@ export function ricordo(versione) {
 			// refused or full: the last record that fitted stays
 		}
 	};
-	addEventListener("pagehide", scrivi);
+	addEventListener("pagehide", salva);
 	document.addEventListener("visibilitychange", () => {
 		if (document.visibilityState === "hidden")
-			scrivi();
+			salva();
 	});
 	return {
 		letto,
@@ -112,7 +112,7 @@ export function ricordo(versione) {
 			stato = dato;
 		},
 		segna() {
-			tempo ??= setTimeout(scrivi, INDUGIO);
+			tempo ??= setTimeout(salva, INDUGIO);
 		},
 	};
 }

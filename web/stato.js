@@ -8,8 +8,9 @@
 // changes a while after that region, or after half a second if the
 // terminal has nothing new to say: the program's own words are heard first.
 //
-//   const s = new RigaDiStato(riga, voce)   riga the status line, voce the
-//                                           terminal's live region
+//   const s = new RigaDiStato(elemento, voce)   elemento the status line,
+//                                               voce the terminal's live
+//                                               region
 //   s.dici(testo, poi)    testo, in good time; then poi(), if given
 //   s.premetti(parola)    parola now, before what the line says: a change
 //                         still waiting is made first, so that it does not
@@ -19,8 +20,8 @@ const DOPO = 300;
 const AL_PIU = 500;
 
 export class RigaDiStato {
-	constructor(riga, voce) {
-		this.riga = riga;
+	constructor(elemento, voce) {
+		this.elemento = elemento;
 		this.voce = voce;
 		this.detto = "";
 		this.poi = () => {};
@@ -45,14 +46,14 @@ export class RigaDiStato {
 	premetti(parola) {
 		if (this.tempo !== null)
 			this.cambia();
-		this.riga.textContent = `${parola} ${this.detto}`;
+		this.elemento.textContent = `${parola} ${this.detto}`;
 	}
 
 	cambia() {
 		this.osserva.disconnect();
 		clearTimeout(this.tempo);
 		this.tempo = null;
-		this.riga.textContent = this.detto;
+		this.elemento.textContent = this.detto;
 		this.poi();
 	}
 }

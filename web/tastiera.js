@@ -36,7 +36,7 @@
 // composition or a keyCode 229 to have added to the field, which this
 // rule types instead.
 //
-//   const t = tastiera(terminale, { lascia, scrivi })
+//   const t = tastiera(terminale, { lascia, digitato })
 //   t.azzera(riga, inArrivo)  the line and the field empty, as a new run
 //                   begins, or holding riga and then inArrivo typed, as a
 //                   run brought back has them: its line, and its keys that
@@ -44,7 +44,7 @@
 //   t.digita(testo) types text, as if it had come from the keyboard
 //
 // lascia(e) says of a key event whether the terminal leaves it to the
-// browser, typing nothing for it.  scrivi(testo) gets all that is typed.
+// browser, typing nothing for it.  digitato(testo) gets all that is typed.
 
 import { Linea } from "./regole.js";
 
@@ -62,7 +62,7 @@ function differenza(linea, testo) {
 	return "\x7f".repeat([...linea.slice(k)].length) + testo.slice(k);
 }
 
-export function tastiera(terminale, { lascia, scrivi }) {
+export function tastiera(terminale, { lascia, digitato }) {
 	const campo = terminale.textarea;
 	const vista = terminale.element.querySelector(".composition-view");
 	// The line being typed, by the rules that the line discipline edits
@@ -79,7 +79,7 @@ export function tastiera(terminale, { lascia, scrivi }) {
 		if (!testo)
 			return;
 		linea.digita(testo);
-		scrivi(testo);
+		digitato(testo);
 	};
 	// The field as the line, with the caret at its end, where a terminal's
 	// is; while a composition is open the field is the keyboard's.  Text
