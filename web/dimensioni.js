@@ -22,11 +22,13 @@
 //
 // Whenever what can be seen cannot hold the terminal (a phone's keyboard,
 // a phone held sideways, a small phone, a short window, a page zoomed in),
-// each output and each key bring the row where the cursor is into sight,
-// and with it the result when it comes: the student may scroll the page or
-// the terminal's history by hand, until then.
+// each output and each key typed bring the row where the cursor is into
+// sight, and with it the result when it comes: the student may scroll the
+// page or the terminal's history by hand until then, and copy from them.
 //
-//   misura(terminale, scatola)   terminale is open in scatola, its box
+//   const d = misura(terminale, scatola)   terminale is open in scatola,
+//                                          its box
+//   d.inVista()    brings the cursor's row into sight, as a key typed does
 
 export const COLONNE = 80;
 const MINIME = 20;
@@ -117,6 +119,5 @@ export function misura(terminale, scatola) {
 	});
 	tattile.addEventListener("change", adatta);
 	terminale.onWriteParsed(inVista);
-	terminale.textarea.addEventListener("keydown", inVista);
-	terminale.textarea.addEventListener("input", inVista);
+	return { inVista };
 }

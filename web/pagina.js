@@ -63,7 +63,7 @@ campo.setAttribute("aria-describedby", "istruzioni");
 // From here on, an error is told in the status line under the terminal,
 // no longer in place of it.
 document.documentElement.classList.add("avviata");
-misura(terminale, scatola);
+const dimensioni = misura(terminale, scatola);
 
 const stato = new RigaDiStato(document.getElementById("stato"),
 	terminale.element.querySelector(".live-region"));
@@ -83,6 +83,7 @@ const tasti = tastiera(terminale, {
 	lascia: (e) => conControllo(e, "v") || copia(e) ||
 		(tab(e) && (e.shiftKey || !corsa.viva)),
 	digitato: (testo) => {
+		dimensioni.inVista();
 		if (corsa.viva)
 			corsa.ricevi(testo);
 		else if (testo.includes("\r"))

@@ -411,7 +411,8 @@ describe(`the page in ${nome}`, () => {
 
 	// A window too short for the terminal keeps its 24 rows, and the page
 	// scrolls: after every answer the row where the program waits, and
-	// then the result, are in sight.
+	// then the result, are in sight.  Half way, the page scrolled back to
+	// its top by hand stays there until the next key.
 	it("in a short window, the prompt stays in sight", async () => {
 		const p = await apriPagina(b, html);
 		const pg = p.pagina;
@@ -421,6 +422,16 @@ describe(`the page in ${nome}`, () => {
 			await p.atteso(["Dimensione dell'array:"]);
 			const schermi = await schermiVeri(nativo, passi);
 			for (let i = 0; i < passi.length; i++) {
+				if (i === 16) {
+					// Once the output of the last answer has been brought
+					// into sight: headless Firefox may still scroll for it
+					// a second later.
+					await aspetta(1500);
+					await pg.evaluate(() => scrollTo(0, 0));
+					await pg.keyboard.press("Shift");
+					await aspetta(300);
+					assert.equal(await pg.evaluate(() => scrollY), 0);
+				}
 				await p.passo(passi[i]);
 				await p.atteso(schermi[i + 1]);
 				if (passi[i] === E)
