@@ -36,9 +36,11 @@ export const RIGHE = 24;
 // Fewer rows than these would hardly show a dialogue: what is smaller
 // scrolls, as without a keyboard.
 const RIGHE_MINIME = 4;
-// What can be seen, as a share of the massima it has been, below which a
-// keyboard is open: a phone's takes some 40% of its screen, and its
-// browser's bars that come and go some 10%.
+// What can be seen, as a share of the tallest it has been at the window's
+// width, below which a keyboard is open: a phone's takes some 40% of its
+// screen, and its browser's bars that come and go some 10%.  Both are
+// measured as if the page were not zoomed in, so that a pinch changes
+// neither.
 const CON_TASTIERA = 0.8;
 
 const tattile = matchMedia("(pointer: coarse)");
@@ -53,21 +55,22 @@ export function misura(terminale, scatola) {
 	segno.setAttribute("aria-hidden", "true");
 	scatola.append(segno);
 
+	const visibile = () => vista.height * vista.scale;
 	let larghezza = 0;
 	let massima = 0;
 	const tastieraAperta = () => {
-		const alta = vista.height * vista.scale;
 		if (innerWidth !== larghezza) {
 			larghezza = innerWidth;
 			massima = 0;
 		}
-		massima = Math.max(massima, alta);
-		return tattile.matches && alta < massima * CON_TASTIERA;
+		massima = Math.max(massima, visibile());
+		return tattile.matches && visibile() < massima * CON_TASTIERA;
 	};
 
 	// A cell is as large as xterm.js made it: its screen is cols cells wide
 	// and rows cells high.  The box says how many columns and rows it has,
-	// for whoever looks at the page.
+	// for whoever looks at the page.  Returns whether the rows are now
+	// fewer for a keyboard than they were.
 	const adatta = () => {
 		const stile = getComputedStyle(scatola);
 		const spazio = scatola.clientWidth - parseFloat(stile.paddingLeft) -
@@ -76,19 +79,20 @@ export function misura(terminale, scatola) {
 		const larga = area.width / terminale.cols;
 		const alta = area.height / terminale.rows;
 		const aperta = tastieraAperta();
+		const prima = terminale.rows;
 		if (larga > 0) {
 			const colonne = Math.max(MINIME,
 				Math.min(COLONNE, Math.floor(spazio / larga)));
 			// The box less its screen: its border and padding.
 			const cornice = scatola.getBoundingClientRect().height - area.height;
 			const righe = aperta ? Math.max(RIGHE_MINIME, Math.min(RIGHE,
-				Math.floor((vista.height - cornice) / alta))) : RIGHE;
+				Math.floor((visibile() - cornice) / alta))) : RIGHE;
 			if (colonne !== terminale.cols || righe !== terminale.rows)
 				terminale.resize(colonne, righe);
 		}
 		scatola.dataset.colonne = terminale.cols;
 		scatola.dataset.righe = terminale.rows;
-		return aperta;
+		return aperta && terminale.rows !== prima;
 	};
 
 	// Once a frame at most, however many writes a paste makes.
@@ -112,6 +116,8 @@ export function misura(terminale, scatola) {
 
 	adatta();
 	new ResizeObserver(adatta).observe(scatola);
+	// A keyboard that opens, or gives other room, brings the box to the
+	// top of what can be seen.
 	vista.addEventListener("resize", () => {
 		if (adatta())
 			scatola.scrollIntoView({ block: "start", inline: "nearest" });

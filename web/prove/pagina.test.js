@@ -370,8 +370,15 @@ describe(`the page in ${nome}`, () => {
 		}, async () => {
 			const p = await apriPagina(b, html, { telefono: true });
 			const pg = p.pagina;
-			const alta = (height) => pg.setViewport({ width: caso.larghezza,
-				height, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+			// The page sees each size, as a phone's keyboard opens well
+			// after the page has been laid out: its resize events come
+			// before the next frames.
+			const alta = async (height) => {
+				await pg.setViewport({ width: caso.larghezza, height,
+					deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+				await pg.evaluate(() => new Promise((fatto) =>
+					requestAnimationFrame(() => requestAnimationFrame(fatto))));
+			};
 			const misure = () => pg.$eval("#terminale", (t) =>
 				[Number(t.dataset.colonne), Number(t.dataset.righe)]);
 			const passi = dozzina.flatMap((r) =>
