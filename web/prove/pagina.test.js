@@ -281,6 +281,20 @@ async function selezionaRighe(pg, da, a, colonne) {
 const adattato = (p) => p.pagina.waitForFunction(() => Number(document
 	.getElementById("terminale").dataset.colonne) < 60, { timeout: 5000 });
 
+// A tap on the middle of an element brought to the middle of the screen,
+// where it is once the page has been laid out and drawn again: a frame
+// that the page was still to draw could move it from under the finger.
+async function tocca(pg, selettore) {
+	const r = await pg.$eval(selettore, (e) => new Promise((fatto) => {
+		e.scrollIntoView({ block: "center" });
+		requestAnimationFrame(() => requestAnimationFrame(() => {
+			const q = e.getBoundingClientRect();
+			fatto({ x: q.x + q.width / 2, y: q.y + q.height / 2 });
+		}));
+	}));
+	await pg.touchscreen.tap(r.x, r.y);
+}
+
 // What the clipboard holds, read as a person reads it: pasted into a text
 // field, after which the focus goes back to the terminal.
 async function leggiAppunti(p) {
@@ -1011,15 +1025,10 @@ describe(`the page in ${nome}`, () => {
 	it("on a phone, the button stops the program as Ctrl-C does", async () => {
 		const p = await apriPagina(b, html, { telefono: conCdp });
 		const pg = p.pagina;
-		const tocca = async (id) => {
+		const premi = async (id) => {
 			if (!conCdp)
 				return pg.click(`#${id}`);
-			const r = await pg.$eval(`#${id}`, (e) => {
-				e.scrollIntoView({ block: "center" });
-				const q = e.getBoundingClientRect();
-				return { x: q.x + q.width / 2, y: q.y + q.height / 2 };
-			});
-			await pg.touchscreen.tap(r.x, r.y);
+			await tocca(pg, `#${id}`);
 		};
 		const nascosti = () => pg.evaluate(() => ["ferma", "ancora"]
 			.map((id) => document.getElementById(id).hidden));
@@ -1034,7 +1043,7 @@ describe(`the page in ${nome}`, () => {
 				{ colonne });
 			assert.deepEqual(await nascosti(), [false, true]);
 			await p.passo("12");
-			await tocca("ferma");
+			await premi("ferma");
 			await p.atteso(schermi.at(-1));
 			await p.stato(/interrotto \(Ctrl-C\): stato di uscita 130\./);
 			assert.deepEqual(await nascosti(), [true, false]);
@@ -1042,9 +1051,9 @@ describe(`the page in ${nome}`, () => {
 				"xterm-helper-textarea");
 			await p.passo(E);
 			await p.atteso(["Dimensione dell'array:"], 20000, (r) => r.slice(-1));
-			await tocca("ferma");
+			await premi("ferma");
 			await p.stato(/stato di uscita 130\./);
-			await tocca("ancora");
+			await premi("ancora");
 			await p.atteso(["Dimensione dell'array:"], 20000, (r) => r.slice(-1));
 			await p.stato(/in esecuzione/);
 			assert.deepEqual(p.errori, []);
@@ -1451,12 +1460,7 @@ describe(`the page in ${nome}`, () => {
 			const pg = p.pagina;
 			const copia = async () => {
 				if (caso.tocco) {
-					const r = await pg.$eval("#copia", (e) => {
-						e.scrollIntoView({ block: "center" });
-						const q = e.getBoundingClientRect();
-						return { x: q.x + q.width / 2, y: q.y + q.height / 2 };
-					});
-					await pg.touchscreen.tap(r.x, r.y);
+					await tocca(pg, "#copia");
 				} else {
 					await pg.click("#copia");
 				}
