@@ -48,7 +48,7 @@
 // for room, so that a long paste goes only as fast as it can be shown.
 
 import { AGGIUNGE, CANCELLA, CAPIENZA, CHIUDE, FINISCE, INTERROMPE, Linea,
-	SEQUENZA, stampabile, SVUOTA, ultimo } from "./regole.js";
+	SEQUENZA, SVUOTA, ultimo } from "./regole.js";
 
 // Echo goes out in pieces of about this many characters, so that a long
 // paste shows as it is taken.
@@ -125,17 +125,16 @@ export class Disciplina {
 			const presi = this.occupati + this.linea.byte;
 			if (presi >= CAPIENZA - 1 && this.pronte.length > 0)
 				break;
-			let questo;
-			if (!this.linea.fuga && stampabile(testo.charCodeAt(this.indice))) {
-				questo = this.stampabili(testo, presi);
-			} else {
-				// Inside an escape sequence, a UTF-16 unit at a time, as
-				// the line's rules take it.
-				const c = this.linea.fuga ? testo[this.indice]
-					: String.fromCodePoint(testo.codePointAt(this.indice));
-				this.indice += c.length;
-				questo = this.tasto(c);
-			}
+			// A run of printable ASCII is taken no further than there is
+			// room for while lines wait, and than one piece of echo.
+			const prima = this.riga;
+			if (prima.length === 0)
+				this.inizio = this.colonna;
+			const da = this.indice;
+			this.indice = this.linea.prendi(testo, da, Math.min(testo.length,
+				da + PEZZO, this.pronte.length > 0 ? da + CAPIENZA - 1 - presi
+					: Infinity));
+			const questo = this.fatto(testo.slice(da, this.indice), prima);
 			this.colonna = avanza(this.colonna, questo);
 			eco += questo;
 			if (eco.length >= PEZZO) {
@@ -175,30 +174,10 @@ export class Disciplina {
 		this.colonna = avanza(this.colonna, testo);
 	}
 
-	// The run of printable ASCII that starts at indice, of which it takes
-	// no more than there is room for while lines wait, and no more than
-	// one piece of echo: returns its echo.
-	stampabili(testo, presi) {
-		let limite = Math.min(testo.length, this.indice + PEZZO);
-		if (this.pronte.length > 0)
-			limite = Math.min(limite, this.indice + CAPIENZA - 1 - presi);
-		let fine = this.indice + 1;
-		while (fine < limite && stampabile(testo.charCodeAt(fine)))
-			fine++;
-		if (this.riga.length === 0)
-			this.inizio = this.colonna;
-		this.linea.stampabili(testo, this.indice, fine);
-		const presa = testo.slice(this.indice, fine);
-		this.indice = fine;
-		return presa;
-	}
-
-	// One key: returns its echo.
-	tasto(c) {
-		const prima = this.riga;
-		if (prima.length === 0)
-			this.inizio = this.colonna;
-		switch (this.linea.batti(c)) {
+	// What the line's last step did, with what it took, preso, from the
+	// line as it was, prima: returns its echo.
+	fatto(preso, prima) {
+		switch (this.linea.fatto) {
 		case SEQUENZA:
 			return "";
 		case FINISCE:
@@ -217,9 +196,9 @@ export class Disciplina {
 			this.interrompi();
 			return "^C";
 		case AGGIUNGE:
-			return controllo(c)
-				? "^" + String.fromCharCode(c.charCodeAt(0) + 64)
-				: c;
+			return controllo(preso)
+				? "^" + String.fromCharCode(preso.charCodeAt(0) + 64)
+				: preso;
 		}
 	}
 

@@ -27,10 +27,13 @@
 //
 //   const l = new Linea()
 //   l.testo            the line
-//   l.batti(c)         what c, one character, does, done to the line; after
-//                      FINISCE and CHIUDE the line handed over is in
-//                      l.finita, and the line is empty
-//   l.stampabili(t, da, a)  adds t's printable ASCII from da to a, at once
+//   l.prendi(t, da, fino)  takes one step of the piece of text t from da,
+//                      and returns where it ended: a run of printable ASCII,
+//                      which adds, at once, no further than fino; else one
+//                      character, or inside an escape sequence one UTF-16
+//                      unit.  What it did is in l.fatto; after FINISCE and
+//                      CHIUDE the line handed over is in l.finita, and the
+//                      line is empty
 //   l.fineTesto()      the piece of text has ended, and with it a sequence
 //   l.digita(t)        all of the piece t, as the rules take it
 
@@ -52,7 +55,7 @@ const byte = (c) => {
 };
 // Printable ASCII, a byte and a column each: most of what is typed or
 // pasted, taken a run at a time.
-export const stampabile = (k) => k >= 0x20 && k < 0x7f;
+const stampabile = (k) => k >= 0x20 && k < 0x7f;
 
 // The last character of s, a surrogate pair being one.
 export function ultimo(s) {
@@ -71,9 +74,26 @@ export class Linea {
 		for (const c of testo)
 			this.byte += byte(c);
 		this.fuga = ""; // the escape sequence under way
+		this.fatto = AGGIUNGE;
 		this.finita = "";
 	}
 
+	prendi(testo, da, fino) {
+		if (!this.fuga && stampabile(testo.charCodeAt(da))) {
+			let fine = da + 1;
+			while (fine < fino && stampabile(testo.charCodeAt(fine)))
+				fine++;
+			this.stampabili(testo, da, fine);
+			this.fatto = AGGIUNGE;
+			return fine;
+		}
+		const c = this.fuga ? testo[da]
+			: String.fromCodePoint(testo.codePointAt(da));
+		this.fatto = this.batti(c);
+		return da + c.length;
+	}
+
+	// What c, one character, does, done to the line.
 	batti(c) {
 		if (this.fuga) {
 			this.fuga += c;
@@ -125,24 +145,9 @@ export class Linea {
 		this.fuga = "";
 	}
 
-	// A piece of text, as the line discipline takes it: runs of printable
-	// ASCII at once, the rest a character at a time, and inside an escape
-	// sequence a UTF-16 unit at a time.
 	digita(testo) {
-		for (let i = 0; i < testo.length;) {
-			if (!this.fuga && stampabile(testo.charCodeAt(i))) {
-				let fine = i + 1;
-				while (fine < testo.length && stampabile(testo.charCodeAt(fine)))
-					fine++;
-				this.stampabili(testo, i, fine);
-				i = fine;
-			} else {
-				const c = this.fuga ? testo[i]
-					: String.fromCodePoint(testo.codePointAt(i));
-				this.batti(c);
-				i += c.length;
-			}
-		}
+		for (let i = 0; i < testo.length;)
+			i = this.prendi(testo, i, testo.length);
 		this.fineTesto();
 	}
 
