@@ -97,10 +97,10 @@ export class Linea {
 	batti(c) {
 		if (this.fuga) {
 			this.fuga += c;
-			const fatto = this.fuga.length === 2
+			const chiusa = this.fuga.length === 2
 				? c !== "[" && c !== "O"
 				: c >= "@" && c <= "~";
-			if (fatto)
+			if (chiusa)
 				this.fuga = "";
 			return SEQUENZA;
 		}
