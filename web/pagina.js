@@ -109,7 +109,8 @@ memoria.tieni(() => {
 });
 
 // With ripresa, a run that a record brought back; colonnaPrima is the
-// column where the run before left the cursor, if there was one.
+// column where the run before left the cursor, if there was one, read
+// only as this run begins: Ctrl-C ends a run before its ^C is echoed.
 function avvia(ripresa, { colonnaPrima = corsa?.colonna,
 	ripristinato = false } = {}) {
 	// The focus goes to the terminal, and the button that may have held it
