@@ -48,7 +48,7 @@ add_custom_command(OUTPUT ricerca.html
 		${web}/pagina.css ${web}/requisiti.js ${web}/ospite.js
 		${web}/disciplina.js ${web}/tema.js ${web}/copia.js ${web}/tastiera.js
 		${web}/ricordo.js ${web}/dimensioni.js ${web}/schermo.js ${web}/corsa.js
-		${web}/stato.js ${web}/regole.js ${web}/pagina.js
+		${web}/stato.js ${web}/regole.js ${web}/tocco.js ${web}/pagina.js
 		${web}/node_modules/.package-lock.json
 	VERBATIM)
 add_custom_target(pagina ALL DEPENDS ricerca.wasm ricerca.html)

@@ -7,14 +7,16 @@
 //
 // It joins the parts, each of which keeps its own state: the screen
 // (schermo.js), the run (corsa.js), the status line (stato.js), the record
-// (ricordo.js), the keys (tastiera.js) and the terminal's size
-// (dimensioni.js).  It reads: start, run, end, again.
+// (ricordo.js), the keys (tastiera.js), the terminal's size (dimensioni.js)
+// and its history under a finger (tocco.js).  It reads: start, run, end,
+// again.
 
 import { tema, seguiTema } from "./tema.js";
 import { conControllo, copiaTutto, tastiDiCopia } from "./copia.js";
 import { tastiera } from "./tastiera.js";
 import { ricordo } from "./ricordo.js";
 import { COLONNE, RIGHE, misura } from "./dimensioni.js";
+import { seguiDito } from "./tocco.js";
 import { Schermo } from "./schermo.js";
 import { Corsa } from "./corsa.js";
 import { RigaDiStato } from "./stato.js";
@@ -64,6 +66,7 @@ campo.setAttribute("aria-describedby", "istruzioni");
 // no longer in place of it.
 document.documentElement.classList.add("avviata");
 const dimensioni = misura(terminale, scatola);
+seguiDito(terminale);
 
 const stato = new RigaDiStato(document.getElementById("stato"),
 	terminale.element.querySelector(".live-region"));

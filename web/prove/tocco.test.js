@@ -1,0 +1,286 @@
+// The terminal's history under a finger, on a phone: after a dialogue
+// longer than the screen, a drag that starts anywhere on the terminal
+// (on the text of a row, on its empty part, on the cursor's row) moves the
+// history by as much as the finger moved, each way, with the phone's
+// keyboard closed or open, and the page stays where it was; a flick glides
+// on and comes to rest, and a touch stops it; a drag leaves the focus where
+// it was, and a tap gives it to the terminal.
+//
+// In Chromium as an Android phone (its viewport, touch screen and user
+// agent), the touches sent by the protocol, each with its time; in Firefox
+// with its touch events turned on, the touches sent by WebDriver BiDi, the
+// drags from text.
+//
+//   RICERCA_BROWSER=chromium|firefox RICERCA_PAGINA=ricerca.html \
+//   node --test web/prove/tocco.test.js
+
+import { after, before, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { apriBrowser, apriPagina } from "./browser.js";
+
+const aspetta = (ms) => new Promise((r) => setTimeout(r, ms));
+
+const nome = process.env.RICERCA_BROWSER ?? "chromium";
+const html = process.env.RICERCA_PAGINA;
+if (!html)
+	throw new Error("RICERCA_PAGINA names the page");
+const conCdp = nome === "chromium";
+
+// A dialogue of 100 elements, the number to look for not yet given: its
+// rows are some four times what the screen holds.  Each answer is typed
+// once its prompt is there, so that each row is a prompt and its answer.
+const dialogo = [["100", "Elemento di posto 0:"],
+	...Array.from({ length: 100 }, (_, i) => [String(i), i < 99
+		? `Elemento di posto ${i + 1}:` : "Numero da cercare"])];
+
+// The drags.  da: where the finger lands, on the text of a row near the
+// top or the bottom of the screen, on the empty part of one, or on the
+// cursor; the history is first at its end (fine) or its start (inizio),
+// so that it has room to move the way the finger goes; px: how far the
+// finger goes, down when positive.
+const trascinamenti = [
+	{ nome: "down from text", da: "testo alto", storia: "fine", px: 300 },
+	{ nome: "up from text", da: "testo basso", storia: "inizio", px: -300 },
+	{ nome: "down from an empty part of a row", da: "vuoto alto",
+		storia: "fine", px: 300 },
+	{ nome: "up from an empty part of a row", da: "vuoto basso",
+		storia: "inizio", px: -300 },
+	{ nome: "down from the cursor's row", da: "cursore", storia: "fine",
+		px: 200 },
+];
+
+// The phone's keyboard open, as its opening shrinks the viewport: fewer
+// rows, and the drags shorter, as the screen above the keyboard is.
+const tastieraAperta = [
+	{ nome: "down from text", da: "testo alto", storia: "fine", px: 200 },
+	{ nome: "up from text", da: "testo basso", storia: "inizio", px: -200 },
+	{ nome: "down from an empty part of a row", da: "vuoto alto",
+		storia: "fine", px: 200 },
+];
+
+describe(`a finger on the terminal in ${nome}`, {
+	skip: nome === "webkit" && "WebKit's driver sends no touches",
+}, () => {
+	let b;
+	before(async () => {
+		// Firefox on a computer has no touch events unless told to.
+		b = await apriBrowser(nome, { preferenze:
+			{ "dom.w3c_touch_events.enabled": 1 } });
+	});
+	after(async () => {
+		await b?.chiudi();
+	});
+
+	// The page as a phone opens it, with the dialogue typed and on the
+	// screen, and the terminal's box at the top of what can be seen.
+	async function apri({ altezza } = {}) {
+		const p = await apriPagina(b, html, { telefono: conCdp });
+		const pg = p.pagina;
+		if (!conCdp)
+			await pg.setViewport({ width: 360, height: 740 });
+		await p.atteso(["Dimensione dell'array:"]);
+		for (const [risposta, prossima] of dialogo) {
+			await pg.keyboard.type(risposta);
+			await pg.keyboard.press("Enter");
+			await pg.waitForFunction((d) => document.querySelector(
+				".xterm-rows .xterm-cursor")?.parentElement.textContent
+				.trim() === d, {}, prossima);
+		}
+		if (altezza) {
+			await pg.setViewport({ width: 360, height: altezza,
+				deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+			await pg.waitForFunction(() => Number(document
+				.getElementById("terminale").dataset.righe) < 24,
+			{ timeout: 5000 });
+		}
+		await pg.evaluate(() => {
+			const t = document.getElementById("terminale");
+			scrollTo(0, t.getBoundingClientRect().top + scrollY);
+		});
+		await fotogrammi(pg);
+		return p;
+	}
+
+	// Until the page has drawn what the last event changed.
+	const fotogrammi = (pg) => pg.evaluate(() => new Promise((fatto) =>
+		requestAnimationFrame(() => requestAnimationFrame(fatto))));
+
+	// Where the history is, in pixels from its start; and where the page.
+	const dove = (pg) => pg.evaluate(() => ({
+		storia: document.querySelector(".xterm-viewport").scrollTop,
+		pagina: [scrollX, scrollY, visualViewport.pageLeft,
+			visualViewport.pageTop],
+	}));
+
+	// The history at its start or its end, as the wheel would take it.
+	async function storia(pg, dove) {
+		await pg.evaluate((inizio) => {
+			const v = document.querySelector(".xterm-viewport");
+			v.scrollTop = inizio ? 0 : v.scrollHeight;
+		}, dove === "inizio");
+		await fotogrammi(pg);
+		await fotogrammi(pg);
+	}
+
+	// The point where a finger lands, in the viewport's pixels, and a
+	// row's height.
+	const punto = (pg, da) => pg.evaluate((da) => {
+		const s = document.querySelector(".xterm-screen").getBoundingClientRect();
+		const righe = [...document.querySelectorAll(".xterm-rows > div")];
+		const alta = s.height / righe.length;
+		if (da === "cursore") {
+			const c = document.querySelector(".xterm-rows .xterm-cursor")
+				.getBoundingClientRect();
+			return { x: c.x + c.width / 2, y: c.y + c.height / 2, alta };
+		}
+		const [dove, riga] = da.split(" ");
+		const r = riga === "alto" ? 1 : righe.length - 2;
+		const y = s.y + (r + 0.5) * alta;
+		// The first characters of a row are text; the right part of the
+		// screen is empty on every row of this dialogue.
+		const x = dove === "testo" ? s.x + s.width * 0.05 : s.x + s.width * 0.9;
+		const sotto = document.elementFromPoint(x, y);
+		const suTesto = sotto.parentElement?.parentElement?.classList
+			.contains("xterm-rows");
+		if ((dove === "testo") !== suTesto)
+			throw new Error(`${da}: the finger lands on ${sotto.outerHTML}`);
+		return { x, y, alta };
+	}, da);
+
+	// A finger's drag from (x, y) by px down, in passi moves ms apart,
+	// then at rest for fermo ms before it leaves, which a flick is not:
+	// through the protocol, with each touch's time, or as WebDriver's
+	// touch actions.
+	async function trascina(pg, { x, y }, px,
+		{ passi = 15, ms = 16, fermo = 300 } = {}) {
+		if (!conCdp) {
+			const dito = await pg.touchscreen.touchStart(x, y);
+			for (let i = 1; i <= passi; i++)
+				await dito.move(x, y + px * i / passi);
+			await aspetta(fermo);
+			await dito.end();
+			return;
+		}
+		const c = await pg.createCDPSession();
+		const ora = Date.now() / 1000;
+		await c.send("Input.dispatchTouchEvent", { type: "touchStart",
+			timestamp: ora, touchPoints: [{ x, y, id: 1 }] });
+		for (let i = 1; i <= passi; i++)
+			await c.send("Input.dispatchTouchEvent", { type: "touchMove",
+				timestamp: ora + i * ms / 1000,
+				touchPoints: [{ x, y: y + px * i / passi, id: 1 }] });
+		await c.send("Input.dispatchTouchEvent", { type: "touchEnd",
+			timestamp: ora + (passi * ms + fermo) / 1000, touchPoints: [] });
+		await c.detach();
+	}
+
+	// Until the history has stopped moving: the same for half a second.
+	async function ferma(pg) {
+		let prima = -1;
+		let stessa = 0;
+		for (const fine = Date.now() + 15000; Date.now() < fine;) {
+			const { storia } = await dove(pg);
+			stessa = storia === prima ? stessa + 1 : 0;
+			if (stessa >= 5)
+				return storia;
+			prima = storia;
+			await aspetta(100);
+		}
+		assert.fail("the history never came to rest");
+	}
+
+	// The history moves with the finger, each row once the finger has gone
+	// half of it: by the finger's distance, within a row.
+	async function provaTrascinamento(caso, altezza) {
+		const p = await apri({ altezza });
+		const pg = p.pagina;
+		try {
+			await storia(pg, caso.storia);
+			const prima = await dove(pg);
+			const dito = await punto(pg, caso.da);
+			await trascina(pg, dito, caso.px);
+			const storiaDopo = await ferma(pg);
+			const dopo = await dove(pg);
+			const mossa = prima.storia - storiaDopo;
+			assert.ok(Math.abs(mossa - caso.px) <= dito.alta,
+				`the finger went ${caso.px} px, the history ${mossa} px`);
+			assert.deepEqual(dopo.pagina, prima.pagina, "the page scrolled");
+			assert.deepEqual(p.errori, []);
+		} finally {
+			await p.chiudi();
+		}
+	}
+
+	for (const caso of trascinamenti) {
+		it(`a drag ${caso.nome}`, () => provaTrascinamento(caso));
+	}
+	for (const caso of tastieraAperta) {
+		it(`a drag ${caso.nome}, the keyboard open`, { skip: !conCdp &&
+			"this browser's driver cannot emulate a phone's keyboard" },
+		() => provaTrascinamento(caso, 420));
+	}
+
+	// A flick of 120 px in 40 ms glides on once the finger leaves, slows
+	// down and comes to rest, further than the finger went; another glides
+	// until a touch stops it, where it was touched.
+	it("a flick glides on and comes to rest; a touch stops it", {
+		skip: !conCdp && "only the protocol gives a touch its time",
+	}, async () => {
+		const p = await apri();
+		const pg = p.pagina;
+		try {
+			await storia(pg, "fine");
+			const prima = await dove(pg);
+			const dito = await punto(pg, "testo alto");
+			await trascina(pg, dito, 120, { passi: 5, ms: 8, fermo: 0 });
+			const riposo = await ferma(pg);
+			assert.ok(prima.storia - riposo > 120 + 2 * dito.alta,
+				`the history went ${prima.storia - riposo} px`);
+			assert.ok(riposo > 0, "the glide went to the start of the history");
+
+			await storia(pg, "fine");
+			const ancora = await dove(pg);
+			await trascina(pg, dito, 120, { passi: 5, ms: 8, fermo: 0 });
+			const c = await pg.createCDPSession();
+			await c.send("Input.dispatchTouchEvent", { type: "touchStart",
+				touchPoints: [{ x: dito.x, y: dito.y, id: 2 }] });
+			const toccata = await ferma(pg);
+			await c.send("Input.dispatchTouchEvent", { type: "touchEnd",
+				touchPoints: [] });
+			await c.detach();
+			assert.ok(toccata < ancora.storia, "the second flick never moved");
+			assert.ok(toccata > riposo, "the touch did not stop the glide");
+			assert.equal(await ferma(pg), toccata);
+			assert.deepEqual(p.errori, []);
+		} finally {
+			await p.chiudi();
+		}
+	});
+
+	// The keyboard closed, the focus elsewhere: a drag leaves it there, so
+	// that the keyboard does not open; a tap gives it to the terminal.
+	it("a drag leaves the focus where it was; a tap gives it to the terminal",
+		async () => {
+			const p = await apri();
+			const pg = p.pagina;
+			const attivo = () => pg.evaluate(() => document.activeElement.tagName +
+				"." + document.activeElement.className);
+			try {
+				await pg.evaluate(() => document.activeElement.blur());
+				assert.equal(await attivo(), "BODY.");
+				const dito = await punto(pg, "testo alto");
+				await trascina(pg, dito, 200);
+				await ferma(pg);
+				assert.equal(await attivo(), "BODY.");
+				if (conCdp)
+					await pg.touchscreen.tap(dito.x, dito.y);
+				else
+					await (await pg.touchscreen.touchStart(dito.x, dito.y)).end();
+				await pg.waitForFunction(() => document.activeElement.className ===
+					"xterm-helper-textarea", { timeout: 5000 });
+				assert.deepEqual(p.errori, []);
+			} finally {
+				await p.chiudi();
+			}
+		});
+});
