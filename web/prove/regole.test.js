@@ -64,6 +64,37 @@ const casi = [
 		"5"], riga: "5" },
 ];
 
+// The bound, CAPIENZA bytes of UTF-8, with characters of each length
+// around each of its thresholds: once the line holds it, each further
+// character takes the place of its last one.  A line made from text
+// already there, as a run brought back has it, counts that text too.
+const byte = (t) => new TextEncoder().encode(t).length;
+const larghezze = ["~", "\u0080", "\u07ff", "\u0800", "\uffff", "\u{10000}",
+	"\u{10ffff}"];
+const piena = (c) => c.repeat(Math.ceil(CAPIENZA / byte(c)));
+const alBordo = larghezze.flatMap((c) => [
+	{ nome: `${byte(c)} bytes, U+${c.codePointAt(0).toString(16)}`,
+		pezzi: [c.repeat(5000)], riga: piena(c) },
+	{ nome: `U+${c.codePointAt(0).toString(16)} after 4,095 bytes, and one more`,
+		pezzi: ["1".repeat(CAPIENZA - 1), c, "2"],
+		riga: "1".repeat(CAPIENZA - 1) + "2" },
+]);
+
+// While lines wait for the program, they and the line being edited hold
+// CAPIENZA - 1 bytes at most, and further keys wait for room: the line
+// holds what each character it took left room for.
+function primaDellaLettura(attese, testo) {
+	let occupati = byte(attese);
+	let riga = "";
+	for (const c of testo) {
+		if (occupati >= CAPIENZA - 1)
+			break;
+		riga += c;
+		occupati += byte(c);
+	}
+	return riga;
+}
+
 // The same random numbers every run, so that a failure comes again.
 function casuale(seme) {
 	return () => {
@@ -81,6 +112,45 @@ describe("the line being typed, by the discipline and by the keys", () => {
 			assert.equal(perTasti(caso.pezzi), caso.riga);
 		});
 	}
+
+	for (const caso of alBordo) {
+		it(`the bound: ${caso.nome}`, async () => {
+			assert.equal(await inDisciplina(caso.pezzi), caso.riga);
+			assert.equal(perTasti(caso.pezzi), caso.riga);
+		});
+	}
+
+	it("the bound, for a line made from text already there", () => {
+		for (const c of larghezze) {
+			const linea = new Linea(c.repeat(Math.floor(3000 / byte(c))));
+			linea.digita(c.repeat(3000));
+			assert.equal(linea.testo, piena(c), `U+${c.codePointAt(0).toString(16)}`);
+		}
+	});
+
+	// Lines typed ahead of a program that has not read yet; then it reads,
+	// and the line is what the keys' line is.
+	it("the bound, while lines wait for the program", async () => {
+		for (const c of larghezze) {
+			for (const attese of ["1\r", "7".repeat(1000) + "\r2\r"]) {
+				const testo = c.repeat(5000);
+				const d = new Disciplina({ eco() {}, interrompi() {} });
+				d.ricevi(attese);
+				d.ricevi(testo);
+				const voluta = primaDellaLettura(attese, testo);
+				const nome = `U+${c.codePointAt(0).toString(16)} after ` +
+					`${byte(attese)} bytes`;
+				assert.equal(d.riga, voluta, nome);
+				assert.equal(d.inArrivo, testo.slice(voluta.length), nome);
+				for (let letti = d.leggi(CAPIENZA); !(letti instanceof Promise);
+					letti = d.leggi(CAPIENZA))
+					await new Promise((fatto) => setTimeout(fatto));
+				await new Promise((fatto) => setTimeout(fatto));
+				assert.equal(d.riga, perTasti([attese, testo]), nome);
+				assert.equal(d.inArrivo, "", nome);
+			}
+		}
+	});
 
 	// Pieces made of those characters, Ctrl-C apart: it ends the run.
 	it("the same line both ways, over random pieces", async () => {
