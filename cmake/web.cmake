@@ -127,7 +127,19 @@ if(BUILD_TESTING)
 			RICERCA_NATIVO=${RICERCA_NATIVO})
 		set_tests_properties(pagina_${browser} PROPERTIES
 			TIMEOUT 1200 ENVIRONMENT "${ambiente}")
-		if(lettore OR browser STREQUAL webkit)
+		if(browser STREQUAL webkit)
+			continue()
+		endif()
+		# A finger on the terminal, and the page at the student's text size
+		# and zoomed in: WebKit's driver sends no touches and sets no text
+		# size.
+		foreach(prova tocco ingrandita)
+			add_test(NAME pagina_${prova}_${browser}
+				COMMAND ${RICERCA_NODE} --test ${web}/prove/${prova}.test.js)
+			set_tests_properties(pagina_${prova}_${browser} PROPERTIES
+				TIMEOUT 600 ENVIRONMENT "${ambiente}")
+		endforeach()
+		if(lettore)
 			continue()
 		endif()
 		add_test(NAME pagina_lettore_${browser}

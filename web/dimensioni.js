@@ -22,13 +22,19 @@
 //
 // Whenever what can be seen cannot hold the terminal (a phone's keyboard,
 // a phone held sideways, a small phone, a short window, a page zoomed in),
-// each output and each key typed bring the row where the cursor is into
-// sight, and with it the result when it comes: the student may scroll the
-// page or the terminal's history by hand until then, and copy from them.
+// each output and each key typed bring the cell where the cursor is into
+// sight, up and down and sideways, and with it the result when it comes:
+// the student may scroll or pan the page, or scroll the terminal's history,
+// by hand until then, and copy from them.
 //
+// Text: the terminal's is 15 px at the browser's default text size of
+// 16 px, and as much larger as the student's browser or system makes it,
+// as the rest of the page's is; the columns and rows follow from it.
+//
+//   corpo()        the terminal's font size, read as the page opens
 //   const d = misura(terminale, scatola)   terminale is open in scatola,
 //                                          its box
-//   d.inVista()    brings the cursor's row into sight, as a key typed does
+//   d.inVista()    brings the cursor's cell into sight, as a key typed does
 
 export const COLONNE = 80;
 const MINIME = 20;
@@ -45,11 +51,15 @@ const CON_TASTIERA = 0.8;
 
 const tattile = matchMedia("(pointer: coarse)");
 
+export const corpo = () => 15 / 16 *
+	parseFloat(getComputedStyle(document.documentElement).fontSize);
+
 export function misura(terminale, scatola) {
 	const vista = visualViewport;
 	const schermo = terminale.element.querySelector(".xterm-screen");
-	// Laid over the cursor's row, for the browser to bring into sight,
-	// as it knows best how to on every kind of screen.
+	const campo = terminale.textarea;
+	// Laid over the cursor's cell, for the browser to bring into sight,
+	// as it knows best how to on every kind of screen, zoomed in or not.
 	const segno = document.createElement("div");
 	segno.className = "cursore-in-vista";
 	segno.setAttribute("aria-hidden", "true");
@@ -87,8 +97,15 @@ export function misura(terminale, scatola) {
 			const cornice = scatola.getBoundingClientRect().height - area.height;
 			const righe = aperta ? Math.max(RIGHE_MINIME, Math.min(RIGHE,
 				Math.floor((visibile() - cornice) / alta))) : RIGHE;
-			if (colonne !== terminale.cols || righe !== terminale.rows)
+			if (colonne !== terminale.cols || righe !== terminale.rows) {
 				terminale.resize(colonne, righe);
+				// xterm.js puts its field at the cursor only as the cursor
+				// moves: where the cursor stood on the wider rows, it could
+				// be past the box's edge, and let the box scroll sideways.
+				const { cursorX, cursorY } = terminale.buffer.active;
+				campo.style.left = `${Math.min(cursorX, colonne - 1) * larga}px`;
+				campo.style.top = `${cursorY * alta}px`;
+			}
 		}
 		scatola.dataset.colonne = terminale.cols;
 		scatola.dataset.righe = terminale.rows;
@@ -105,10 +122,18 @@ export function misura(terminale, scatola) {
 			chiesto = false;
 			terminale.scrollToBottom();
 			const area = schermo.getBoundingClientRect();
+			const fuori = scatola.getBoundingClientRect();
+			const larga = area.width / terminale.cols;
 			const alta = area.height / terminale.rows;
-			const cima = area.top - scatola.getBoundingClientRect().top -
-				scatola.clientTop;
-			segno.style.top = `${cima + terminale.buffer.active.cursorY * alta}px`;
+			const { cursorX, cursorY } = terminale.buffer.active;
+			// Past the last column, where a full row leaves it, the
+			// cursor is shown on the last cell.
+			const colonna = Math.min(cursorX, terminale.cols - 1);
+			segno.style.left = `${area.left - fuori.left - scatola.clientLeft +
+				scatola.scrollLeft + colonna * larga}px`;
+			segno.style.top = `${area.top - fuori.top - scatola.clientTop +
+				cursorY * alta}px`;
+			segno.style.width = `${larga}px`;
 			segno.style.height = `${alta}px`;
 			segno.scrollIntoView({ block: "nearest", inline: "nearest" });
 		});

@@ -15,7 +15,7 @@ import { tema, seguiTema } from "./tema.js";
 import { conControllo, copiaTutto, tastiDiCopia } from "./copia.js";
 import { tastiera } from "./tastiera.js";
 import { ricordo } from "./ricordo.js";
-import { COLONNE, RIGHE, misura } from "./dimensioni.js";
+import { COLONNE, RIGHE, corpo, misura } from "./dimensioni.js";
 import { seguiDito } from "./tocco.js";
 import { Schermo } from "./schermo.js";
 import { Corsa } from "./corsa.js";
@@ -38,7 +38,7 @@ const terminale = new Terminal({
 	screenReaderMode: true,
 	theme: tema(),
 	fontFamily: "ui-monospace, Menlo, Consolas, 'DejaVu Sans Mono', monospace",
-	fontSize: 15,
+	fontSize: corpo(),
 });
 seguiTema(terminale);
 // Backspace at the start of a row that a long line wrapped onto goes back

@@ -90,8 +90,14 @@ export function seguiDito(terminale) {
 		scivola = requestAnimationFrame(passo);
 	};
 
-	const tocco = (e) => [...e.changedTouches]
-		.find((t) => t.identifier === dito?.id);
+	// The finger followed, among those that the event tells of.
+	const tocco = (e) => {
+		for (let i = 0; i < e.changedTouches.length; i++) {
+			if (e.changedTouches[i].identifier === dito?.id)
+				return e.changedTouches[i];
+		}
+		return null;
+	};
 	const segui = (e) => {
 		const t = tocco(e);
 		if (!t || e === visto)
@@ -124,7 +130,7 @@ export function seguiDito(terminale) {
 		if (!suGiu || e.type === "touchcancel")
 			return;
 		const [t0, y0] = campioni[0];
-		const [t1, y1] = campioni.at(-1);
+		const [t1, y1] = campioni[campioni.length - 1];
 		if (t1 <= t0 || e.timeStamp - t1 > ULTIMI)
 			return;
 		const v = Math.max(-VELOCE, Math.min(VELOCE, (y1 - y0) / (t1 - t0)));

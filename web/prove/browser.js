@@ -53,9 +53,12 @@ function eseguibile(nome) {
 // may turn it off; argomenti are more of Chromium's arguments, preferenze
 // more of Firefox's preferences; with { desktop }, the variables of a
 // desktop (desktop.js), the browser opens a window there, with its
-// accessibility on for a screen reader (Chromium and Firefox only).
+// accessibility on for a screen reader (Chromium and Firefox only); with
+// { carattere }, the browser's text size in pixels, which a student may
+// set (Firefox's preference, and in Chromium its setting of each page,
+// given by the protocol before the page loads).
 export async function apriBrowser(nome, { scuro = false, senzaScript = false,
-	argomenti = [], preferenze = {}, desktop } = {}) {
+	argomenti = [], preferenze = {}, desktop, carattere } = {}) {
 	if (nome === "webkit")
 		return { nome, ...await apriWebKit({ eseguibile: eseguibile("webkit"),
 			driver: eseguibile("webkitdriver"), scuro }) };
@@ -71,6 +74,8 @@ export async function apriBrowser(nome, { scuro = false, senzaScript = false,
 			opzioni.extraPrefsFirefox["ui.systemUsesDarkTheme"] = 1;
 		if (senzaScript)
 			opzioni.extraPrefsFirefox["javascript.enabled"] = false;
+		if (carattere)
+			opzioni.extraPrefsFirefox["font.size.variable.x-western"] = carattere;
 	} else {
 		// No background traffic: this machine may have no network.
 		opzioni.args = ["--disable-gpu", "--no-first-run",
@@ -92,6 +97,7 @@ export async function apriBrowser(nome, { scuro = false, senzaScript = false,
 	return {
 		browser,
 		nome,
+		carattere,
 		async chiudi() {
 			await browser.close();
 			rmSync(profilo, { recursive: true, force: true });
@@ -108,10 +114,11 @@ export async function apriBrowser(nome, { scuro = false, senzaScript = false,
 // sent to this machine for.  prima() runs in the page before its own
 // scripts (Chromium and Firefox only).  With { terminale: false }, the page is given only until
 // it has loaded.  With { telefono: true }, Chromium opens it as an Android
-// phone does: its viewport, its touch screen and its user agent.
-export async function apriPagina({ browser, nome }, html,
+// phone does: its viewport, its touch screen and its user agent; with
+// { vista }, the page is loaded into a viewport of that width and height.
+export async function apriPagina({ browser, nome, carattere }, html,
 	{ http = false, intestazioni = {}, trasforma = (t) => t, prima,
-		terminale = true, host = "127.0.0.1", telefono = false } = {}) {
+		terminale = true, host = "127.0.0.1", telefono = false, vista } = {}) {
 	const dir = mkdtempSync(join(tmpdir(), "ricerca-pagina-"));
 	copyFileSync(html, join(dir, "ricerca.html"));
 	let indirizzo = pathToFileURL(join(dir, "ricerca.html")).href;
@@ -145,6 +152,9 @@ export async function apriPagina({ browser, nome }, html,
 	});
 	if (prima)
 		await pagina.evaluateOnNewDocument(prima);
+	if (carattere && nome === "chromium")
+		await cdp().then((c) => c.send("Page.setFontSizes",
+			{ fontSizes: { standard: carattere } }));
 	if (telefono)
 		await pagina.emulate({
 			userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 7) " +
@@ -153,6 +163,8 @@ export async function apriPagina({ browser, nome }, html,
 			viewport: { width: 360, height: 740, deviceScaleFactor: 2,
 				isMobile: true, hasTouch: true },
 		});
+	if (vista)
+		await pagina.setViewport(vista);
 	await pagina.goto(indirizzo);
 	if (terminale)
 		await pagina.waitForSelector(".xterm-rows");

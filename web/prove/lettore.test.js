@@ -102,7 +102,8 @@ describe(`the page heard with Orca in ${nome}`, {
 			// as soon as the status line begins to be said.
 			const ultimo = detti().length;
 			xdotool("key", "Return");
-			await desktop.detto((d) => d.testo.includes("terminato"));
+			await desktop.detto((d, i) => i >= ultimo &&
+				d.testo.includes("Il programma è terminato"));
 			xdotool("key", "Return");
 			const rifatto = detti().length;
 			await desktop.detto((d, i) => i >= rifatto &&

@@ -1003,7 +1003,8 @@ describe(`the page in ${nome}`, () => {
 		});
 
 	// Where gestures start, neither a pull past the top nor a swipe
-	// sideways leaves the page.
+	// sideways leaves the page; on the terminal, a finger's drag up or down
+	// is the page's, and a pinch and a pan sideways the browser's.
 	it("the page and the terminal keep gestures to themselves", async () => {
 		const p = await apriPagina(b, html);
 		try {
@@ -1011,10 +1012,12 @@ describe(`the page in ${nome}`, () => {
 			const visti = await p.pagina.evaluate(() => ["html", "body",
 				"#terminale", ".xterm-viewport"].map((s) => {
 				const c = getComputedStyle(document.querySelector(s));
-				return `${s} ${c.overscrollBehaviorX} ${c.overscrollBehaviorY}`;
+				return `${s} ${c.overscrollBehaviorX} ${c.overscrollBehaviorY} ` +
+					c.touchAction;
 			}));
-			assert.deepEqual(visti, ["html none none", "body none none",
-				"#terminale contain contain", ".xterm-viewport contain contain"]);
+			assert.deepEqual(visti, ["html none none auto", "body none none auto",
+				"#terminale contain contain pan-x pinch-zoom",
+				".xterm-viewport contain contain auto"]);
 		} finally {
 			await p.chiudi();
 		}

@@ -46,7 +46,7 @@ const trascinamenti = [
 	{ nome: "up from an empty part of a row", da: "vuoto basso",
 		storia: "inizio", px: -300 },
 	{ nome: "down from the cursor's row", da: "cursore", storia: "fine",
-		px: 200 },
+		px: 250 },
 ];
 
 // The phone's keyboard open, as its opening shrinks the viewport: fewer
@@ -122,8 +122,8 @@ describe(`a finger on the terminal in ${nome}`, {
 		await fotogrammi(pg);
 	}
 
-	// The point where a finger lands, in the viewport's pixels, and a
-	// row's height.
+	// The point where a finger lands, in the viewport's pixels, a row's
+	// height and the viewport's.
 	const punto = (pg, da) => pg.evaluate((da) => {
 		const s = document.querySelector(".xterm-screen").getBoundingClientRect();
 		const righe = [...document.querySelectorAll(".xterm-rows > div")];
@@ -131,7 +131,8 @@ describe(`a finger on the terminal in ${nome}`, {
 		if (da === "cursore") {
 			const c = document.querySelector(".xterm-rows .xterm-cursor")
 				.getBoundingClientRect();
-			return { x: c.x + c.width / 2, y: c.y + c.height / 2, alta };
+			return { x: c.x + c.width / 2, y: c.y + c.height / 2, alta,
+				schermo: innerHeight };
 		}
 		const [dove, riga] = da.split(" ");
 		const r = riga === "alto" ? 1 : righe.length - 2;
@@ -144,7 +145,7 @@ describe(`a finger on the terminal in ${nome}`, {
 			.contains("xterm-rows");
 		if ((dove === "testo") !== suTesto)
 			throw new Error(`${da}: the finger lands on ${sotto.outerHTML}`);
-		return { x, y, alta };
+		return { x, y, alta, schermo: innerHeight };
 	}, da);
 
 	// A finger's drag from (x, y) by px down, in passi moves ms apart,
@@ -198,12 +199,15 @@ describe(`a finger on the terminal in ${nome}`, {
 			await storia(pg, caso.storia);
 			const prima = await dove(pg);
 			const dito = await punto(pg, caso.da);
-			await trascina(pg, dito, caso.px);
+			// As far as the screen lets the finger go.
+			const px = caso.px > 0 ? Math.min(caso.px, dito.schermo - dito.y - 2)
+				: Math.max(caso.px, 2 - dito.y);
+			await trascina(pg, dito, px);
 			const storiaDopo = await ferma(pg);
 			const dopo = await dove(pg);
 			const mossa = prima.storia - storiaDopo;
-			assert.ok(Math.abs(mossa - caso.px) <= dito.alta,
-				`the finger went ${caso.px} px, the history ${mossa} px`);
+			assert.ok(Math.abs(mossa - px) <= dito.alta,
+				`the finger went ${px} px, the history ${mossa} px`);
 			assert.deepEqual(dopo.pagina, prima.pagina, "the page scrolled");
 			assert.deepEqual(p.errori, []);
 		} finally {
