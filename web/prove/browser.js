@@ -16,6 +16,23 @@ import { apriWebKit } from "./webkit.js";
 
 const aspetta = (ms) => new Promise((r) => setTimeout(r, ms));
 
+// What a test of the page is given: the browser that RICERCA_BROWSER names,
+// Chromium unless it names another, the page that RICERCA_PAGINA names,
+// and, for a test that compares the page with it, the native program that
+// RICERCA_NATIVO names.
+export function daProvare({ conNativo = false } = {}) {
+	const nome = process.env.RICERCA_BROWSER ?? "chromium";
+	const html = process.env.RICERCA_PAGINA;
+	const nativo = process.env.RICERCA_NATIVO;
+	if (!html)
+		throw new Error("RICERCA_PAGINA names the page");
+	if (conNativo && !nativo)
+		throw new Error("RICERCA_NATIVO names the native program");
+	if (conNativo && !existsSync(nativo))
+		throw new Error(`${nativo} is not there: build the native program first`);
+	return { nome, html, nativo };
+}
+
 // WebKitGTK's MiniBrowser, which Debian keeps out of PATH.
 function miniBrowser() {
 	for (const d of readdirSync("/usr/lib")) {

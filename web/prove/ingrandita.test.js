@@ -17,18 +17,10 @@
 
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { existsSync } from "node:fs";
-import { apriBrowser, apriPagina } from "./browser.js";
+import { apriBrowser, apriPagina, daProvare } from "./browser.js";
 import { schermiVeri } from "./terminale-vero.js";
 
-const nome = process.env.RICERCA_BROWSER ?? "chromium";
-const html = process.env.RICERCA_PAGINA;
-const nativo = process.env.RICERCA_NATIVO;
-if (!html || !nativo)
-	throw new Error("RICERCA_PAGINA and RICERCA_NATIVO name the page and " +
-		"the native program");
-if (!existsSync(nativo))
-	throw new Error(`${nativo} is not there: build the native program first`);
+const { nome, html, nativo } = daProvare({ conNativo: true });
 const conCdp = nome === "chromium";
 
 const E = { tasto: "Enter" };

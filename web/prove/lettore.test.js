@@ -11,13 +11,10 @@
 
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { apriBrowser, apriPagina } from "./browser.js";
+import { apriBrowser, apriPagina, daProvare } from "./browser.js";
 import { apriDesktop, mancanti, orcaGiaAttivo } from "./desktop.js";
 
-const nome = process.env.RICERCA_BROWSER ?? "chromium";
-const html = process.env.RICERCA_PAGINA;
-if (!html)
-	throw new Error("RICERCA_PAGINA names the page");
+const { nome, html } = daProvare();
 const manca = mancanti();
 
 // Orca's echo of a key typed, not the page's words.

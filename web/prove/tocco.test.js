@@ -16,14 +16,11 @@
 
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { apriBrowser, apriPagina } from "./browser.js";
+import { apriBrowser, apriPagina, daProvare } from "./browser.js";
 
 const aspetta = (ms) => new Promise((r) => setTimeout(r, ms));
 
-const nome = process.env.RICERCA_BROWSER ?? "chromium";
-const html = process.env.RICERCA_PAGINA;
-if (!html)
-	throw new Error("RICERCA_PAGINA names the page");
+const { nome, html } = daProvare();
 const conCdp = nome === "chromium";
 
 // A dialogue of 100 elements, the number to look for not yet given: its
