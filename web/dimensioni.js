@@ -51,6 +51,8 @@ const CON_TASTIERA = 0.8;
 
 const tattile = matchMedia("(pointer: coarse)");
 
+// The root's font size is the text size that the browser, or the system,
+// gives the page: 16 px unless the student changed it.
 export const corpo = () => 15 / 16 *
 	parseFloat(getComputedStyle(document.documentElement).fontSize);
 
