@@ -172,14 +172,15 @@ describe(`a finger on the terminal in ${nome}`, {
 		await c.detach();
 	}
 
-	// Until the history has stopped moving: the same for half a second.
+	// Until the history has stopped moving: the same for a second, longer
+	// than a busy machine leaves a page without a frame.
 	async function ferma(pg) {
 		let prima = -1;
 		let stessa = 0;
 		for (const fine = Date.now() + 15000; Date.now() < fine;) {
 			const { storia } = await dove(pg);
 			stessa = storia === prima ? stessa + 1 : 0;
-			if (stessa >= 5)
+			if (stessa >= 10)
 				return storia;
 			prima = storia;
 			await aspetta(100);
