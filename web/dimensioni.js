@@ -67,6 +67,13 @@ export function misura(terminale, scatola) {
 	segno.setAttribute("aria-hidden", "true");
 	scatola.append(segno);
 
+	// The cursor's cell, column and row: past the last column, where a
+	// full row leaves it, the cursor is shown on the last cell.
+	const cursore = () => {
+		const { cursorX, cursorY } = terminale.buffer.active;
+		return [Math.min(cursorX, terminale.cols - 1), cursorY];
+	};
+
 	const visibile = () => vista.height * vista.scale;
 	let larghezza = 0;
 	let massima = 0;
@@ -104,9 +111,9 @@ export function misura(terminale, scatola) {
 				// xterm.js puts its field at the cursor only as the cursor
 				// moves: where the cursor stood on the wider rows, it could
 				// be past the box's edge, and let the box scroll sideways.
-				const { cursorX, cursorY } = terminale.buffer.active;
-				campo.style.left = `${Math.min(cursorX, colonne - 1) * larga}px`;
-				campo.style.top = `${cursorY * alta}px`;
+				const [colonna, riga] = cursore();
+				campo.style.left = `${colonna * larga}px`;
+				campo.style.top = `${riga * alta}px`;
 			}
 		}
 		scatola.dataset.colonne = terminale.cols;
@@ -127,14 +134,11 @@ export function misura(terminale, scatola) {
 			const fuori = scatola.getBoundingClientRect();
 			const larga = area.width / terminale.cols;
 			const alta = area.height / terminale.rows;
-			const { cursorX, cursorY } = terminale.buffer.active;
-			// Past the last column, where a full row leaves it, the
-			// cursor is shown on the last cell.
-			const colonna = Math.min(cursorX, terminale.cols - 1);
+			const [colonna, riga] = cursore();
 			segno.style.left = `${area.left - fuori.left - scatola.clientLeft +
 				scatola.scrollLeft + colonna * larga}px`;
 			segno.style.top = `${area.top - fuori.top - scatola.clientTop +
-				cursorY * alta}px`;
+				riga * alta}px`;
 			segno.style.width = `${larga}px`;
 			segno.style.height = `${alta}px`;
 			segno.scrollIntoView({ block: "nearest", inline: "nearest" });
