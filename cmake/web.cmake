@@ -45,10 +45,11 @@ add_custom_command(OUTPUT ${web}/node_modules/.package-lock.json
 add_custom_command(OUTPUT ricerca.html
 	COMMAND ${RICERCA_NODE} ${web}/assembla.js ricerca.wasm ricerca.html
 	DEPENDS ricerca.wasm ${web}/assembla.js ${web}/pagina.html
-		${web}/pagina.css ${web}/requisiti.js ${web}/ospite.js
+		${web}/pagina.css ${web}/bersagli.js ${web}/requisiti.js ${web}/ospite.js
 		${web}/disciplina.js ${web}/tema.js ${web}/copia.js ${web}/tastiera.js
 		${web}/ricordo.js ${web}/dimensioni.js ${web}/schermo.js ${web}/corsa.js
-		${web}/stato.js ${web}/regole.js ${web}/tocco.js ${web}/pagina.js
+		${web}/stato.js ${web}/regole.js ${web}/tocco.js ${web}/salva.js
+		${web}/stampa.js ${web}/pagina.js
 		${web}/node_modules/.package-lock.json
 	VERBATIM)
 add_custom_target(pagina ALL DEPENDS ricerca.wasm ricerca.html)
@@ -80,6 +81,9 @@ if(BUILD_TESTING)
 	# The line being typed, by the line discipline and by the keys, in Node.
 	add_test(NAME pagina_regole
 		COMMAND ${RICERCA_NODE} --test ${web}/prove/regole.test.js)
+	# The browsers that the page is built for, as derived from the list.
+	add_test(NAME pagina_bersagli
+		COMMAND ${RICERCA_NODE} --test ${web}/prove/bersagli.test.js)
 	# The page as assembled, against the browsers it supports.
 	add_test(NAME pagina_browser_supportati
 		COMMAND ${RICERCA_NODE} ${web}/prove/browser-supportati.js
@@ -127,6 +131,11 @@ if(BUILD_TESTING)
 			RICERCA_NATIVO=${RICERCA_NATIVO})
 		set_tests_properties(pagina_${browser} PROPERTIES
 			TIMEOUT 1200 ENVIRONMENT "${ambiente}")
+		# The dialogue printed and saved.
+		add_test(NAME pagina_consegna_${browser}
+			COMMAND ${RICERCA_NODE} --test ${web}/prove/consegna.test.js)
+		set_tests_properties(pagina_consegna_${browser} PROPERTIES
+			TIMEOUT 600 ENVIRONMENT "${ambiente}")
 		if(browser STREQUAL webkit)
 			continue()
 		endif()

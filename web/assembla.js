@@ -12,41 +12,11 @@ import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import browserslist from "browserslist";
 import { build } from "esbuild";
+import { bersagli } from "./bersagli.js";
 
 const qui = dirname(fileURLToPath(import.meta.url));
 const leggi = (...p) => readFileSync(join(qui, ...p), "utf8");
 const [wasm, uscita] = process.argv.slice(2);
-
-// esbuild's targets: the oldest version of each engine among the browsers
-// that package.json's browserslist names, Android's and iOS's included.
-// A browser that esbuild has no name for stops the build, rather than
-// going unchecked.
-function bersagli() {
-	const motori = { chrome: "chrome", and_chr: "chrome", edge: "edge",
-		firefox: "firefox", and_ff: "firefox", safari: "safari",
-		ios_saf: "ios" };
-	const numeri = (v) => v.split(".").map(Number);
-	const prima = (a, b) => {
-		const [x, y] = [numeri(a), numeri(b)];
-		for (let i = 0; i < Math.max(x.length, y.length); i++) {
-			if ((x[i] ?? 0) !== (y[i] ?? 0))
-				return (x[i] ?? 0) < (y[i] ?? 0);
-		}
-		return false;
-	};
-	const minime = new Map();
-	for (const voce of browserslist(undefined, { path: qui })) {
-		const [nome, versioni] = voce.split(" ");
-		// A range, as "15.2-15.3", begins at its first.
-		const versione = versioni.split("-")[0];
-		const motore = motori[nome];
-		if (!motore || !/^\d+(\.\d+)*$/.test(versione))
-			throw new Error(`esbuild has no target for ${voce}`);
-		if (!minime.has(motore) || prima(versione, minime.get(motore)))
-			minime.set(motore, versione);
-	}
-	return [...minime].map(([motore, versione]) => motore + versione);
-}
 
 // The modules as one, for the browsers that package.json names; minified,
 // and with no path of this machine in it.
@@ -55,7 +25,7 @@ const { outputFiles: [moduli] } = await build({
 	entryPoints: ["pagina.js"],
 	bundle: true,
 	format: "esm",
-	target: bersagli(),
+	target: bersagli(browserslist(undefined, { path: qui })),
 	minify: true,
 	charset: "utf8",
 	legalComments: "none",

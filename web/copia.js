@@ -6,6 +6,9 @@
 //                           which it does at its keydown
 //   copiaTutto(terminale)   Promise of the lines put on the clipboard, or
 //                           of null where the browser did not allow it
+//   dialogo(terminale)      all that the terminal holds, as the lines that
+//                           a copy takes, each ended by a line feed, and
+//                           how many they are: what is printed and saved
 
 // Whether e is the key of that letter with Ctrl, or Cmd on a Mac.
 export const conControllo = (e, lettera) => (e.ctrlKey || e.metaKey) &&
@@ -59,17 +62,21 @@ function righe(terminale) {
 // as on many a school's site, the browser's copy command does it, on a
 // hidden text selected whole.
 export async function copiaTutto(terminale) {
-	const linee = righe(terminale);
-	const testo = linee.map((l) => l + "\n").join("");
+	const { testo, quante } = dialogo(terminale);
 	if (navigator.clipboard?.writeText) {
 		try {
 			await navigator.clipboard.writeText(testo);
-			return linee.length;
+			return quante;
 		} catch {
 			// refused: the copy command may still do it
 		}
 	}
-	return copiaNascosto(testo) ? linee.length : null;
+	return copiaNascosto(testo) ? quante : null;
+}
+
+export function dialogo(terminale) {
+	const linee = righe(terminale);
+	return { testo: linee.map((l) => l + "\n").join(""), quante: linee.length };
 }
 
 // The hidden text goes as soon as it is copied: left behind, it would sit

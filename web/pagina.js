@@ -1,14 +1,15 @@
 // The page: a terminal, the program running in it, and a status line that
 // says when the program has ended.  Enter, or the button, then runs it
 // again, below the run before, as in a terminal; while it runs, another
-// button stops it, as Ctrl-C does.  A third button copies all that the
-// terminal holds.  Loaded again in the same tab, the page brings back the
+// button stops it, as Ctrl-C does.  Two more copy all that the terminal
+// holds, or save it as a file, and the page prints it whole.  Loaded again in the same tab, the page brings back the
 // dialogue as it was, and the run under way goes on.
 //
 // It joins the parts, each of which keeps its own state: the screen
 // (schermo.js), the run (corsa.js), the status line (stato.js), the record
-// (ricordo.js), the keys (tastiera.js), the terminal's size (dimensioni.js)
-// and its history under a finger (tocco.js).  It reads: start, run, end,
+// (ricordo.js), the keys (tastiera.js), the terminal's size (dimensioni.js),
+// its history under a finger (tocco.js), and the dialogue copied
+// (copia.js), saved (salva.js) and printed (stampa.js).  It reads: start, run, end,
 // again.
 
 import { tema, seguiTema } from "./tema.js";
@@ -17,6 +18,8 @@ import { tastiera } from "./tastiera.js";
 import { ricordo } from "./ricordo.js";
 import { COLONNE, RIGHE, corpo, misura } from "./dimensioni.js";
 import { seguiDito } from "./tocco.js";
+import { salvaTutto } from "./salva.js";
+import { stampaIntera } from "./stampa.js";
 import { Schermo } from "./schermo.js";
 import { Corsa } from "./corsa.js";
 import { RigaDiStato } from "./stato.js";
@@ -67,12 +70,14 @@ campo.setAttribute("aria-describedby", "istruzioni");
 document.documentElement.classList.add("avviata");
 const dimensioni = misura(terminale, scatola);
 seguiDito(terminale);
+stampaIntera(terminale, document.getElementById("stampa"));
 
 const stato = new RigaDiStato(document.getElementById("stato"),
 	terminale.element.querySelector(".live-region"));
 const bottone = document.getElementById("ancora");
 const bottoneFerma = document.getElementById("ferma");
 const bottoneCopia = document.getElementById("copia");
+const bottoneSalva = document.getElementById("salva");
 
 // Ctrl-V, and Cmd-V on a Mac, paste as they do everywhere else in a
 // browser: the terminal leaves them to the browser instead of sending ^V,
@@ -95,6 +100,7 @@ const tasti = tastiera(terminale, {
 });
 bottone.addEventListener("click", () => avvia());
 bottoneCopia.addEventListener("click", copiaTesto);
+bottoneSalva.addEventListener("click", salvaTesto);
 // A phone's keyboard has no Ctrl key: the button stops the program as
 // Ctrl-C does.  The focus goes back to the terminal, where Enter then runs
 // the program again.
@@ -149,14 +155,25 @@ function finita(uscita, interrotta) {
 	bottone.hidden = false;
 }
 
-// The status line says what was copied, and the keys go on to the
-// terminal.
+// The status line says what was copied or saved, and the keys go on to
+// the terminal.
+const righe = (n) => `${n} ${n === 1 ? "riga" : "righe"}`;
+
 async function copiaTesto() {
 	const n = await copiaTutto(terminale);
 	terminale.focus();
 	stato.premetti(n === null
 		? "Il browser non ha permesso di copiare il testo."
-		: `Testo del terminale copiato: ${n} ${n === 1 ? "riga" : "righe"}.`);
+		: `Testo del terminale copiato: ${righe(n)}.`);
+}
+
+function salvaTesto() {
+	const file = salvaTutto(terminale);
+	terminale.focus();
+	stato.premetti(file === null
+		? "Il browser non ha permesso di salvare il testo."
+		: `Testo del terminale salvato nel file ${file.nome}: ` +
+			`${righe(file.quante)}.`);
 }
 
 // Brought back, the run under way goes on; a dialogue whose last run had

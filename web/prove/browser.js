@@ -438,6 +438,28 @@ export async function apriPagina({ browser, nome, carattere }, html,
 				await pagina.keyboard.type(p);
 			}
 		},
+		// What the clipboard holds, read as a person reads it: pasted
+		// into a text field, after which the focus goes back to the
+		// terminal.
+		async appunti() {
+			await pagina.evaluate(() => {
+				const t = document.createElement("textarea");
+				t.id = "appunti";
+				document.body.append(t);
+				t.focus();
+			});
+			await this.passo({ tasto: "C-v" });
+			let testo = "";
+			for (const fine = Date.now() + 5000; !testo && Date.now() < fine;) {
+				await aspetta(50);
+				testo = await pagina.$eval("#appunti", (t) => t.value);
+			}
+			await pagina.evaluate(() => {
+				document.getElementById("appunti").remove();
+				document.querySelector(".xterm-helper-textarea").focus();
+			});
+			return testo;
+		},
 		// Waits until the screen is the one given, and says what it was
 		// if it never gets there; both are seen through forma.
 		async atteso(righe, entro = 20000, forma = (r) => r) {

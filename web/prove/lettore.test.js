@@ -128,24 +128,31 @@ describe(`the page heard with Orca in ${nome}`, {
 			ultime);
 			assert.deepEqual(detti().slice(primo).filter((d) =>
 				navigazione.test(d.testo)), [], "a navigation message");
-			// Ended, Tab goes to the buttons; the second runs the program
-			// again, and its keys reach it.
+			// Ended, Tab goes to the buttons, each said by its label; the
+			// third runs the program again, and its keys reach it.
 			xdotool("key", "ctrl+d");
 			await p.pagina.waitForFunction(() => document.getElementById("stato")
 				.textContent.includes("uscita 1"));
 			await desktop.quiete();
-			xdotool("key", "Tab");
-			await desktop.quiete();
-			xdotool("key", "Tab");
-			await desktop.quiete();
+			const bottoni = detti().length;
+			for (let i = 0; i < 3; i++) {
+				xdotool("key", "Tab");
+				await desktop.quiete();
+			}
 			assert.equal(await p.pagina.evaluate(() => document.activeElement.id),
 				"ancora");
+			for (const etichetta of ["Copia il testo", "Salva il testo",
+				"Esegui di nuovo"])
+				assert.ok(sentito(dopo(bottoni), etichetta).length > 0,
+					`${etichetta}: ${JSON.stringify(dopo(bottoni))}`);
 			// A student who knows the page types once the screen reader is
-			// back in the terminal, without waiting for the instructions.
+			// back in the terminal, without waiting for the instructions;
+			// the screen reader may say them first, which at the voice's
+			// pace takes half a minute.
 			const bottone = detti().length;
 			xdotool("key", "Return");
 			await desktop.detto((d, i) => i >= bottone &&
-				/Focus mode|Dimensione dell'array:/.test(d.testo));
+				/Focus mode|Dimensione dell'array:/.test(d.testo), 90000);
 			await rispondi("2", "Elemento di posto 0:");
 			await p.atteso(["Dimensione dell'array: 2",
 				"Carica gli elementi del vettore", "Elemento di posto 0:"], 20000,

@@ -287,29 +287,6 @@ async function tocca(pg, selettore) {
 	await pg.touchscreen.tap(r.x, r.y);
 }
 
-// What the clipboard holds, read as a person reads it: pasted into a text
-// field, after which the focus goes back to the terminal.
-async function leggiAppunti(p) {
-	const pg = p.pagina;
-	await pg.evaluate(() => {
-		const t = document.createElement("textarea");
-		t.id = "appunti";
-		document.body.append(t);
-		t.focus();
-	});
-	await p.passo({ tasto: "C-v" });
-	let testo = "";
-	for (const fine = Date.now() + 5000; !testo && Date.now() < fine;) {
-		await aspetta(50);
-		testo = await pg.$eval("#appunti", (t) => t.value);
-	}
-	await pg.evaluate(() => {
-		document.getElementById("appunti").remove();
-		document.querySelector(".xterm-helper-textarea").focus();
-	});
-	return testo;
-}
-
 describe(`the page in ${nome}`, () => {
 	let b;
 	before(async () => {
@@ -673,24 +650,24 @@ describe(`the page in ${nome}`, () => {
 			await p.stato(/in esecuzione/);
 			assert.equal(await attivo(), "xterm-helper-textarea");
 			// While it runs, Tab is typed; ended, it goes on to the
-			// buttons, and Enter or Space on the second runs it again.
+			// buttons, and Enter or Space on the third runs it again.
 			await p.passo(TAB);
 			await p.passo({ tasto: "C-d" });
 			await p.passo({ tasto: "C-d" });
 			await fine();
 			await p.stato(/stato di uscita 1\./);
-			await p.passo(TAB);
-			assert.equal(await attivo(), "copia");
-			await p.passo(TAB);
-			assert.equal(await attivo(), "ancora");
+			for (const bottone of ["copia", "salva", "ancora"]) {
+				await p.passo(TAB);
+				assert.equal(await attivo(), bottone);
+			}
 			await p.passo(E);
 			await p.atteso(poi(primo, primo));
 			await nascondi();
 			assert.equal(await attivo(), "xterm-helper-textarea");
 			await p.passo({ tasto: "C-d" });
 			await fine();
-			await p.passo(TAB);
-			await p.passo(TAB);
+			for (let i = 0; i < 3; i++)
+				await p.passo(TAB);
 			await p.passo({ tasto: " " });
 			await p.atteso(poi(primo, primo, primo));
 			assert.equal(await attivo(), "xterm-helper-textarea");
@@ -770,7 +747,7 @@ describe(`the page in ${nome}`, () => {
 			await p.pagina.click("#copia");
 			const tutto = fino(corse.length);
 			await p.stato(new RegExp(`copiato: ${tutto.length} righe`));
-			assert.equal(await leggiAppunti(p),
+			assert.equal(await p.appunti(),
 				tutto.map((l) => l + "\n").join(""));
 			assert.deepEqual(p.errori, []);
 		} finally {
@@ -802,7 +779,7 @@ describe(`the page in ${nome}`, () => {
 			await p.stato(/^Il dialogo è stato ripristinato\. Il programma è in esecuzione\.$/);
 			await p.pagina.click("#copia");
 			await p.stato(new RegExp(`copiato: ${tutte.length} righe`));
-			assert.equal(await leggiAppunti(p), tutte.map((l) => l + "\n").join(""));
+			assert.equal(await p.appunti(), tutte.map((l) => l + "\n").join(""));
 			for (const passo of risposte("9", "9"))
 				await p.passo(passo);
 			assert.match(await p.ultima(), /9 si trova alla posizione 1$/);
@@ -1379,7 +1356,7 @@ describe(`the page in ${nome}`, () => {
 			for (const t of tasti.reverse())
 				await pg.keyboard.up(t);
 		};
-		const appunti = () => leggiAppunti(p);
+		const appunti = () => p.appunti();
 		const selezionato = () => pg.evaluate(() => getSelection().toString());
 		try {
 			await p.atteso(["Dimensione dell'array:"]);
@@ -1488,7 +1465,7 @@ describe(`the page in ${nome}`, () => {
 				await p.atteso(primi, 20000, (righe) => righe.slice(-4));
 				await copia();
 				await p.stato(/in esecuzione/);
-				assert.equal(await leggiAppunti(p), primi.join("\n") + "\n");
+				assert.equal(await p.appunti(), primi.join("\n") + "\n");
 				// The keys go on to the program, with no click in between.
 				await pg.evaluate(() => document.getElementById("copia").focus());
 				await copia();
@@ -1500,7 +1477,7 @@ describe(`the page in ${nome}`, () => {
 					.textContent.includes("uscita"));
 				await copia();
 				await p.stato(/copiato: 7 righe\. Il programma è terminato: stato di uscita 0\./);
-				assert.equal(await leggiAppunti(p), [...primi.slice(0, -1),
+				assert.equal(await p.appunti(), [...primi.slice(0, -1),
 					"Elemento di posto 1: -7", "Numero da cercare -7",
 					"-7 si trova alla posizione 1"].join("\n") + "\n");
 				assert.deepEqual(p.errori, []);
@@ -1551,8 +1528,17 @@ describe(`the page in ${nome}`, () => {
 			{ preferenze: { "browser.display.document_color_use": 2 } }) : b;
 		const p = await apriPagina(altro, html);
 		const pg = p.pagina;
-		const foto = async () => leggiPng(Buffer.from(
-			await (await pg.$(".xterm-screen")).screenshot()));
+		// The screen in sight before each picture, and left there: where
+		// the window is too short for it, a picture that scrolled the page
+		// first would draw the text at another fraction of a pixel.
+		const foto = async () => {
+			await pg.$eval(".xterm-screen", (e) => new Promise((fatto) => {
+				e.scrollIntoView();
+				requestAnimationFrame(() => requestAnimationFrame(fatto));
+			}));
+			return leggiPng(Buffer.from(
+				await (await pg.$(".xterm-screen")).screenshot()));
+		};
 		const diversi = (f, g) => f.colori.filter((c, i) =>
 			c.join() !== g.colori[i].join()).length;
 		// The luminance of a colour, and the contrast of two.

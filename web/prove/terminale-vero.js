@@ -24,13 +24,18 @@ const tasti = {
 	"C-d": "C-d", "C-c": "C-c", "C-a": "C-a",
 };
 
+let chiamate = 0;
+
 // Plays the steps, and gives the screen after each one.  Text that the
 // page gets with no key, or composed, is typed here; a paste or a key is
 // the one that inTmux gives, if it gives one.
 export async function schermiVeri(programma, passi,
 	{ quiete = 400, colonne = 80, righe = 24 } = {}) {
 	const dir = mkdtempSync(join(tmpdir(), "ricerca-tmux-"));
-	const socket = `ricerca-prove-${process.pid}`;
+	// A server of its own for each call: tmux kill-server returns before
+	// the server has gone, and a new session on its socket could reach the
+	// dying one.
+	const socket = `ricerca-prove-${process.pid}-${++chiamate}`;
 	const tmux = (...a) => execFileSync("tmux", ["-L", socket, ...a],
 		{ encoding: "utf8", maxBuffer: 1 << 26 });
 	try {
