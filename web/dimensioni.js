@@ -4,21 +4,27 @@
 // MINIME, as a phone's terminal has; they fit again when the box changes
 // width, as when the window does or the phone turns.
 //
-// Rows: RIGHE, but while a phone's keyboard is open, as many as fit in
-// the part of the screen above it, as Termux has them: the box is brought
-// to the top of what can be seen, the heading and the instructions
-// scrolled away, and the row being typed is always in sight.  When the
-// keyboard closes, the rows are RIGHE again.  xterm.js puts the rows that
-// leave the top of the screen in its history, and takes them back as the
-// screen grows, so that nothing is lost and nothing is written twice.
+// Rows: RIGHE, but on a touch screen where what can be seen cannot hold
+// them, as many as fit there, as Termux has them: above a phone's
+// keyboard, on a phone held sideways, a small phone, or at a large text
+// size.  They are RIGHE again where those fit, as when the keyboard closes
+// or the phone is turned upright.  xterm.js puts the rows that leave the
+// top of the screen in its history, and takes them back as the screen
+// grows, so that nothing is lost and nothing is written twice.  When a
+// keyboard takes rows away, the box is brought to the top of what can be
+// seen, the heading and the instructions scrolled away, and the row being
+// typed is always in sight.
 //
-// What can be seen is the visual viewport.  Safari on the iPhone, and by
-// default Chrome and Firefox on Android, lay their keyboard over the page
-// and shrink only that; with interactive-widget=resizes-content in the
-// page's viewport, Chrome and Firefox on Android shrink the page itself.
-// No browser says that its keyboard is open: it is taken to be, on a
-// touch screen, while what can be seen is much shorter than the massima
-// it has been at the window's width, which a turn of the phone changes.
+// What can be seen is the visual viewport, but no more than the page's
+// own viewport: the browser's bars that go as the page scrolls make the
+// first taller and leave the second as it was, so that the rows stay.
+// Safari on the iPhone, and by default Chrome and Firefox on Android, lay
+// their keyboard over the page and shrink only the first; with
+// interactive-widget=resizes-content in the page's viewport, Chrome and
+// Firefox on Android shrink the page itself, and so both.  No browser says
+// that its keyboard is open: it is taken to be, on a touch screen, while
+// what can be seen is much shorter than the massima it has been at the
+// window's width, which a turn of the phone changes.
 //
 // Whenever what can be seen cannot hold the terminal (a phone's keyboard,
 // a phone held sideways, a small phone, a short window, a page zoomed in),
@@ -40,7 +46,7 @@ export const COLONNE = 80;
 const MINIME = 20;
 export const RIGHE = 24;
 // Fewer rows than these would hardly show a dialogue: what is smaller
-// scrolls, as without a keyboard.
+// scrolls, as a short window does.
 const RIGHE_MINIME = 4;
 // What can be seen, as a share of the tallest it has been at the window's
 // width, below which a keyboard is open: a phone's takes some 40% of its
@@ -75,6 +81,8 @@ export function misura(terminale, scatola) {
 	};
 
 	const visibile = () => vista.height * vista.scale;
+	const alto = () => Math.min(visibile(),
+		document.documentElement.clientHeight);
 	let larghezza = 0;
 	let massima = 0;
 	const tastieraAperta = () => {
@@ -104,8 +112,8 @@ export function misura(terminale, scatola) {
 				Math.min(COLONNE, Math.floor(spazio / larga)));
 			// The box less its screen: its border and padding.
 			const cornice = scatola.getBoundingClientRect().height - area.height;
-			const righe = aperta ? Math.max(RIGHE_MINIME, Math.min(RIGHE,
-				Math.floor((visibile() - cornice) / alta))) : RIGHE;
+			const righe = tattile.matches ? Math.max(RIGHE_MINIME, Math.min(RIGHE,
+				Math.floor((alto() - cornice) / alta))) : RIGHE;
 			if (colonne !== terminale.cols || righe !== terminale.rows) {
 				terminale.resize(colonne, righe);
 				// xterm.js puts its field at the cursor only as the cursor

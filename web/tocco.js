@@ -1,9 +1,12 @@
 // The terminal's history under a finger, as a phone's own lists have it:
 // a drag moves the history with the finger, wherever on the terminal it
-// starts, as far as the history goes; a flick glides on once the finger
-// leaves, slowing down, until it stops by itself, or the history ends, or
-// a touch stops it, or something else scrolls the terminal, as the next
-// output or key does when it brings the prompt back.
+// starts, as far as the history goes, and from either end of it the page,
+// which goes on with the finger to the end of the drag, as a list hands
+// the rest of a drag to the page that holds it; a flick glides on once the
+// finger leaves, slowing down, until it stops by itself, or the history
+// ends, or a touch stops it, or something else scrolls the terminal, as
+// the next output or key does when it brings the prompt back.  The page
+// goes no further than its own ends: a drag does not reload it.
 //
 // xterm.js scrolls by touch itself, but hears a touch only while the
 // element it began on is in the page.  It draws the text of its rows in
@@ -49,22 +52,25 @@ export function seguiDito(terminale) {
 
 	// Moves the history by px, down when positive, as the text under the
 	// finger moves: a row at a time, once px adds up to half of one.
-	// Returns whether it moved as far as asked: not past either end.
+	// Returns how much of px is left past either end, 0 where it moved as
+	// far as asked.
 	const muovi = (px) => {
 		const h = alta();
 		resto += px;
 		const righe = Math.round(resto / h);
 		if (righe === 0)
-			return true;
+			return 0;
 		const prima = riga();
 		terminale.scrollLines(-righe);
 		fermo = riga();
-		if (prima - fermo !== righe) {
+		const mosse = prima - fermo;
+		if (mosse !== righe) {
+			const oltre = resto - mosse * h;
 			resto = 0;
-			return false;
+			return oltre;
 		}
 		resto -= righe * h;
-		return true;
+		return 0;
 	};
 
 	const smetti = () => {
@@ -79,7 +85,7 @@ export function seguiDito(terminale) {
 		const passo = (ora) => {
 			const t = Math.max(0, ora - inizio);
 			const via = v * FRENO * (1 - Math.exp(-t / FRENO));
-			if (riga() !== fermo || !muovi(via - fatta) ||
+			if (riga() !== fermo || muovi(via - fatta) !== 0 ||
 				Math.abs(v) * Math.exp(-t / FRENO) < LENTA) {
 				scivola = 0;
 				return;
@@ -115,8 +121,17 @@ export function seguiDito(terminale) {
 		}
 		if (!dito.suGiu)
 			return;
-		muovi(t.clientY - dito.y);
+		const tratto = t.clientY - dito.y;
 		dito.y = t.clientY;
+		if (dito.pagina) {
+			scrollBy(0, -tratto);
+			return;
+		}
+		const oltre = muovi(tratto);
+		if (oltre !== 0) {
+			dito.pagina = true;
+			scrollBy(0, -oltre);
+		}
 		dito.campioni.push([e.timeStamp, t.clientY]);
 		while (e.timeStamp - dito.campioni[0][0] > ULTIMI)
 			dito.campioni.shift();
@@ -125,9 +140,10 @@ export function seguiDito(terminale) {
 		if (!tocco(e) || e === visto)
 			return;
 		visto = e;
-		const { campioni, suGiu } = dito;
+		const { campioni, suGiu, pagina } = dito;
 		lascia();
-		if (!suGiu || e.type === "touchcancel")
+		// A drag that the page took over ends with the finger.
+		if (!suGiu || pagina || e.type === "touchcancel")
 			return;
 		const [t0, y0] = campioni[0];
 		const [t1, y1] = campioni[campioni.length - 1];

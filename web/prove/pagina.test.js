@@ -436,6 +436,61 @@ describe(`the page in ${nome}`, () => {
 		}
 	});
 
+	// In a short window on a computer, the wheel over the terminal scrolls
+	// its history, and past either end of it the page, as past any list's
+	// end; within the history, the page stays.
+	it("in a short window, the wheel past the history's end scrolls the page",
+		{ skip: nome === "webkit" && "this WebDriver client turns no wheel" },
+		async () => {
+			const p = await apriPagina(b, html, { vista: { width: 1300,
+				height: 560 } });
+			const pg = p.pagina;
+			const dove = () => pg.evaluate(() => [scrollY,
+				document.querySelector(".xterm-viewport").scrollTop]);
+			const quiete = () => pg.evaluate(() => new Promise((fatto) =>
+				setTimeout(() => requestAnimationFrame(() =>
+					requestAnimationFrame(fatto)), 300)));
+			try {
+				await p.atteso(["Dimensione dell'array:"]);
+				const passi = ["40", ...Array.from({ length: 40 }, (_, i) => String(i))]
+					.flatMap((r) => [r, E]);
+				for (const passo of passi)
+					await p.passo(passo);
+				await p.atteso(["Numero da cercare"], 20000, (r) => r.slice(-1));
+				// The page at its top, the wheel over the terminal's first
+				// rows.
+				await pg.evaluate(() => scrollTo(0, 0));
+				const s = await pg.$eval(".xterm-screen", (e) => {
+					const r = e.getBoundingClientRect();
+					return { x: r.x + r.width / 2, y: r.y + 40 };
+				});
+				await pg.mouse.move(s.x, s.y);
+				await quiete();
+				const [, fine] = await dove();
+				assert.ok(fine > 0, "no history");
+				await pg.mouse.wheel({ deltaY: 200 });
+				await quiete();
+				const [pagina, storia] = await dove();
+				assert.equal(storia, fine);
+				assert.ok(pagina > 0, "the page stayed at its top");
+				// Within the history, the history alone.
+				await pg.evaluate(() => scrollTo(0, 0));
+				await pg.mouse.wheel({ deltaY: -200 });
+				await quiete();
+				const [sopra, mezzo] = await dove();
+				assert.equal(sopra, 0, "the page scrolled");
+				assert.ok(mezzo < fine, "the history stayed");
+				await pg.mouse.wheel({ deltaY: 100 });
+				await quiete();
+				const [ancora, giu] = await dove();
+				assert.equal(ancora, 0, "the page scrolled");
+				assert.ok(giu > mezzo && giu <= fine, "the history stayed");
+				assert.deepEqual(p.errori, []);
+			} finally {
+				await p.chiudi();
+			}
+		});
+
 	// At a phone's width the terminal's columns fit its box, and a line
 	// longer than a row lets nothing in it scroll sideways.
 	it("on a phone, the terminal's box never scrolls sideways", async () => {
@@ -985,8 +1040,8 @@ describe(`the page in ${nome}`, () => {
 					c.touchAction;
 			}));
 			assert.deepEqual(visti, ["html none none auto", "body none none auto",
-				"#terminale contain contain pan-x pinch-zoom",
-				".xterm-viewport contain contain auto"]);
+				"#terminale contain auto pan-x pinch-zoom",
+				".xterm-viewport contain auto auto"]);
 		} finally {
 			await p.chiudi();
 		}

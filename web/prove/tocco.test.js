@@ -17,10 +17,12 @@
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { apriBrowser, apriPagina, daProvare } from "./browser.js";
+import { schermiVeri } from "./terminale-vero.js";
 
 const aspetta = (ms) => new Promise((r) => setTimeout(r, ms));
 
-const { nome, html } = daProvare();
+const { nome, html, nativo } = daProvare({ conNativo: true });
+const E = { tasto: "Enter" };
 const conCdp = nome === "chromium";
 
 // A dialogue of 100 elements, the number to look for not yet given: its
@@ -68,10 +70,16 @@ describe(`a finger on the terminal in ${nome}`, {
 		await b?.chiudi();
 	});
 
+	// A phone's viewport of that size, with its touch screen.
+	const telefono = ([width, height]) => ({ width, height,
+		deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+
 	// The page as a phone opens it, with the dialogue typed and on the
-	// screen, and the terminal's box at the top of what can be seen.
-	async function apri({ altezza } = {}) {
-		const p = await apriPagina(b, html, { telefono: conCdp });
+	// screen, and the terminal's box at the top of what can be seen; with
+	// vista, a phone of that size, in the browser given.
+	async function apri({ altezza, vista, browser = b } = {}) {
+		const p = await apriPagina(browser, html, { telefono: conCdp,
+			vista: vista && telefono(vista) });
 		const pg = p.pagina;
 		if (!conCdp)
 			await pg.setViewport({ width: 360, height: 740 });
@@ -285,4 +293,190 @@ describe(`a finger on the terminal in ${nome}`, {
 				await p.chiudi();
 			}
 		});
+	// Held sideways, or with its text at 24 px: the terminal fits what can
+	// be seen, and a drag that reaches either end of the history moves the
+	// page from there on, with the finger, up to the buttons under the
+	// terminal and down to the heading above it.
+	const posture = [
+		{ nome: "a phone held sideways", vista: [844, 390], carattere: 16 },
+		{ nome: "a phone with its text at 24 px", vista: [360, 640],
+			carattere: 24 },
+	];
+	const grandi = {};
+	after(async () => {
+		for (const g of Object.values(grandi))
+			await g.chiudi();
+	});
+	const conCarattere = async (px) => px === 16 ? b :
+		grandi[px] ??= await apriBrowser(nome, { carattere: px });
+	// Where the box and an element are, against what can be seen.
+	const inVista = (pg, id) => pg.evaluate((id) => {
+		const v = visualViewport;
+		const q = document.getElementById(id).getBoundingClientRect();
+		const s = document.getElementById("terminale").getBoundingClientRect();
+		return { dentro: q.top >= 0 && q.bottom <= v.height,
+			scatola: s.height, visibile: v.height,
+			righe: Number(document.getElementById("terminale").dataset.righe) };
+	}, id);
+	for (const postura of posture) {
+		it(`${postura.nome}: the terminal fits, and a drag past the ` +
+			"history's ends moves the page", { skip: !conCdp &&
+			"this browser's driver cannot emulate a phone" }, async () => {
+			const p = await apri({ vista: postura.vista,
+				browser: await conCarattere(postura.carattere) });
+			const pg = p.pagina;
+			try {
+				const prima = await inVista(pg, "copia");
+				assert.ok(prima.righe < 24, `${prima.righe} rows`);
+				assert.ok(prima.scatola <= prima.visibile,
+					`the box is ${prima.scatola} px high, the screen ${prima.visibile}`);
+				assert.equal(prima.dentro, false);
+				// Up from the last rows, the history at its end: the page
+				// goes up, to the buttons.
+				await storia(pg, "fine");
+				const storiaFine = (await dove(pg)).storia;
+				for (let i = 0; i < 2 && !(await inVista(pg, "copia")).dentro; i++) {
+					const dito = await punto(pg, "testo basso");
+					await trascina(pg, dito, 2 - dito.y);
+					await ferma(pg);
+				}
+				assert.equal((await inVista(pg, "copia")).dentro, true,
+					"the buttons stay out of sight");
+				assert.equal((await dove(pg)).storia, storiaFine);
+				// Down from the top rows, the history at its start and the
+				// terminal at the screen's top: the page comes down with
+				// the finger, the history having no further to go.
+				await storia(pg, "inizio");
+				await pg.evaluate(() => scrollTo(0, scrollY +
+					document.getElementById("terminale").getBoundingClientRect().top));
+				await fotogrammi(pg);
+				const su = await dove(pg);
+				const dito = await punto(pg, "testo alto");
+				const px = Math.min(150, su.pagina[1] - 1, dito.schermo - dito.y - 2);
+				assert.ok(px > 50, `the finger can go ${px} px`);
+				await trascina(pg, dito, px);
+				await ferma(pg);
+				const giu = await dove(pg);
+				assert.equal(giu.storia, 0);
+				const mossa = su.pagina[1] - giu.pagina[1];
+				assert.ok(Math.abs(mossa - px) <= dito.alta,
+					`the finger went ${px} px, the page ${mossa} px`);
+				assert.deepEqual(p.errori, []);
+			} finally {
+				await p.chiudi();
+			}
+		});
+	}
+
+	// The dialogue at those sizes goes as in tmux with as many rows and
+	// columns; turned upright at 16 px, the phone has 24 rows again.
+	for (const postura of posture) {
+		it(`${postura.nome}: a dialogue as in tmux at the page's rows`, {
+			skip: !conCdp && "this browser's driver cannot emulate a phone",
+		}, async () => {
+			const p = await apriPagina(await conCarattere(postura.carattere), html,
+				{ telefono: true, vista: telefono(postura.vista) });
+			const pg = p.pagina;
+			const misura = () => pg.$eval("#terminale", (t) =>
+				[Number(t.dataset.colonne), Number(t.dataset.righe)]);
+			try {
+				await p.atteso(["Dimensione dell'array:"]);
+				const [colonne, righe] = await misura();
+				assert.ok(righe < 24, `${righe} rows`);
+				const passi = ["30", ...Array.from({ length: 30 },
+					(_, i) => String(i * 3)), "87"].flatMap((r) => [r, E]);
+				const schermi = await schermiVeri(nativo, passi, { colonne, righe });
+				await p.atteso(schermi[0]);
+				for (let i = 0; i < passi.length; i++) {
+					await p.passo(passi[i]);
+					await p.atteso(schermi[i + 1]);
+				}
+				if (postura.carattere === 16) {
+					await pg.setViewport(telefono([...postura.vista].reverse()));
+					await pg.waitForFunction(() => document.getElementById("terminale")
+						.dataset.righe === "24", { timeout: 5000 });
+					const [, tutte] = await misura();
+					assert.equal(tutte, 24);
+				}
+				assert.deepEqual(p.errori, []);
+			} finally {
+				await p.chiudi();
+			}
+		});
+	}
+
+	// In Firefox too, with WebDriver's touches: the page at its top, a drag
+	// up from the terminal's top rows, the history at its end, takes the
+	// page up with the finger, as far as the page goes and no further.
+	it("a drag past the history's end moves the page", async () => {
+		const p = await apri();
+		const pg = p.pagina;
+		try {
+			await storia(pg, "fine");
+			await pg.evaluate(() => scrollTo(0, 0));
+			await fotogrammi(pg);
+			const prima = await dove(pg);
+			const fondo = await pg.evaluate(() =>
+				document.documentElement.scrollHeight - innerHeight);
+			assert.ok(fondo > 30, `the page goes ${fondo} px`);
+			const dito = await punto(pg, "testo alto");
+			const px = Math.min(250, dito.y - 2);
+			await trascina(pg, dito, -px);
+			await ferma(pg);
+			const dopo = await dove(pg);
+			assert.equal(dopo.storia, prima.storia);
+			const mossa = dopo.pagina[1] - prima.pagina[1];
+			assert.ok(Math.abs(mossa - Math.min(px, fondo)) <= dito.alta,
+				`the finger went ${px} px, the page ${mossa} px of ${fondo}`);
+			assert.deepEqual(p.errori, []);
+		} finally {
+			await p.chiudi();
+		}
+	});
+
+	// A pinch on the terminal, one finger down and then the other, moves
+	// no history while it lasts, nor once the second has left and the
+	// first goes on.
+	it("a pinch moves no history", { skip: !conCdp &&
+		"only the protocol sends two fingers" }, async () => {
+		const p = await apri();
+		const pg = p.pagina;
+		try {
+			await storia(pg, "fine");
+			const s = await pg.$eval(".xterm-screen", (e) => {
+				const r = e.getBoundingClientRect();
+				return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+			});
+			const prima = (await dove(pg)).storia;
+			const c = await pg.createCDPSession();
+			const tocca = (type, punti) => c.send("Input.dispatchTouchEvent",
+				{ type, touchPoints: punti.map(([dy, id]) =>
+					({ x: s.x, y: s.y + dy, id })) });
+			const storie = [];
+			const guarda = async () => {
+				await fotogrammi(pg);
+				storie.push((await dove(pg)).storia);
+			};
+			await tocca("touchStart", [[0, 1]]);
+			await tocca("touchStart", [[0, 1], [-40, 2]]);
+			for (let i = 1; i <= 10; i++) {
+				await tocca("touchMove", [[8 * i, 1], [-40 - 8 * i, 2]]);
+				await guarda();
+			}
+			// The second finger leaves; the first goes on down.
+			await tocca("touchEnd", [[80, 1]]);
+			for (let i = 1; i <= 10; i++) {
+				await tocca("touchMove", [[80 + 12 * i, 1]]);
+				await guarda();
+			}
+			await tocca("touchEnd", []);
+			await c.detach();
+			await ferma(pg);
+			await guarda();
+			assert.deepEqual(storie.filter((x) => x !== prima), []);
+			assert.deepEqual(p.errori, []);
+		} finally {
+			await p.chiudi();
+		}
+	});
 });
