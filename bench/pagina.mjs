@@ -1,7 +1,12 @@
 // Measures the web page in headless Chromium and Firefox:
-//   - from navigation to the first prompt on screen, for the page and for a
+//   - from navigation to the first prompt on screen, for the page, for a
 //     bare page that only opens the same xterm.js terminal and writes that
-//     prompt itself, the two interleaved, a fresh tab for each load;
+//     prompt itself, and for the page without its own code: the same
+//     heading, instructions, buttons, styles, program and check of the
+//     browser, with the bare page's few lines in place of the page's
+//     modules; the three interleaved, a fresh tab for each load.  Against
+//     the bare page the ratio is what the page costs in all; against the
+//     page without its code, what its code costs;
 //   - from Enter to the next prompt on screen, for each answer of a whole
 //     dialogue;
 //   - from navigation to the restored dialogue on screen, ready for the
@@ -33,24 +38,33 @@ const primo = "Dimensione dell'array:";
 
 // The bare page: the same terminal, with the same options, and the first
 // prompt written by the page itself.
+const soloTerminale = `
+const t = new Terminal({ cols: 80, rows: 24, screenReaderMode: true,
+	fontFamily: "ui-monospace, Menlo, Consolas, 'DejaVu Sans Mono', monospace",
+	fontSize: 15 });
+t.open(document.getElementById("terminale"));
+t.write(${JSON.stringify(primo + " ")});
+`;
 const nudo = `<!doctype html>
 <html lang="it"><head><meta charset="utf-8"><title>terminale</title>
 <style>${readFileSync(join(xterm, "css/xterm.css"), "utf8")}</style>
 </head><body><div id="terminale"></div>
 <script>${readFileSync(join(xterm, "lib/xterm.js"), "utf8")
 	.replaceAll("</script", "<\\/script")}</script>
-<script type="module">
-const t = new Terminal({ cols: 80, rows: 24, screenReaderMode: true,
-	fontFamily: "ui-monospace, Menlo, Consolas, 'DejaVu Sans Mono', monospace",
-	fontSize: 15 });
-t.open(document.getElementById("terminale"));
-t.write(${JSON.stringify(primo + " ")});
-</script></body></html>
+<script type="module">${soloTerminale}</script></body></html>
 `;
+// The page without its code: its last script, the modules, is the bare
+// page's.
+const testoPagina = readFileSync(html, "utf8");
+const moduli = testoPagina.lastIndexOf('<script type="module">');
+const senzaCodice = testoPagina.slice(0, moduli) +
+	`<script type="module">${soloTerminale}` +
+	testoPagina.slice(testoPagina.indexOf("</script>", moduli));
 
 const dir = mkdtempSync(join(tmpdir(), "ricerca-banco-"));
 copyFileSync(html, join(dir, "ricerca.html"));
 writeFileSync(join(dir, "nudo.html"), nudo);
+writeFileSync(join(dir, "senza.html"), senzaCodice);
 const indirizzo = (f) => pathToFileURL(join(dir, f)).href;
 
 // Runs in the page before its scripts: window.visto(text) resolves with
@@ -166,18 +180,19 @@ const compressa = gzipSync(pagina, { level: 9 }).length;
 console.log(`page: ${pagina.length} bytes, ${compressa} gzipped ` +
 	`(target at most 160 KB: ${compressa <= 160000 ? "met" : "missed"})`);
 console.log(`${volte} loads of each page, interleaved; times in ms\n`);
-console.log("browser    bare first  page first   ratio   Enter median" +
-	"   Enter max   frames max");
+console.log("browser    bare first  no code first  page first   ratio  " +
+	"ratio to no code   Enter median   Enter max   frames max");
 
 for (const nome of ["chromium", "firefox"]) {
 	const b = await apriBrowser(nome);
 	try {
 		const nudi = [];
+		const senza = [];
 		const nostri = [];
 		// One load of each before counting: the first pays for the disk.
 		for (let i = 0; i <= volte; i++) {
 			for (const [file, elenco] of [["nudo.html", nudi],
-				["ricerca.html", nostri]]) {
+				["senza.html", senza], ["ricerca.html", nostri]]) {
 				const { pagina, ms: t } = await carica(b.browser, file);
 				if (i > 0)
 					elenco.push(t);
@@ -188,12 +203,14 @@ for (const nome of ["chromium", "firefox"]) {
 		for (let i = 0; i < Math.max(1, volte / 5); i++)
 			invii.push(...await risposte(b.browser));
 		const rapporto = mediana(nostri) / mediana(nudi);
+		const codice = mediana(nostri) / mediana(senza);
 		const { nudo, ripreso } = await ripresi(b.browser, volte);
 		const ripresa = mediana(ripreso) / mediana(nudi);
 		const attese = invii.map((x) => x.ms);
 		const fotogrammi = Math.max(...invii.map((x) => x.fotogrammi));
-		console.log(`${nome.padEnd(10)} ${ms(mediana(nudi))}     ` +
-			`${ms(mediana(nostri))}  ${rapporto.toFixed(2).padStart(6)}` +
+		console.log(`${nome.padEnd(10)} ${ms(mediana(nudi))}        ` +
+			`${ms(mediana(senza))}     ${ms(mediana(nostri))}  ` +
+			`${rapporto.toFixed(2).padStart(6)}  ${codice.toFixed(2).padStart(17)}` +
 			`        ${ms(mediana(attese))}     ${ms(Math.max(...attese))}` +
 			`   ${String(fotogrammi).padStart(10)}`);
 		console.log(`  restored dialogue ready ${ms(mediana(ripreso)).trim()}: ` +
@@ -201,7 +218,9 @@ for (const nome of ["chromium", "firefox"]) {
 			`${(mediana(ripreso) / mediana(nudo)).toFixed(2)} x the bare page ` +
 			`reloaded (${ms(mediana(nudo)).trim()})`);
 		console.log(`  targets: first prompt at most 1.25 x the bare page's: ` +
-			`${rapporto <= 1.25 ? "met" : "missed"}; each prompt in the ` +
+			`${rapporto <= 1.25 ? "met" : "missed"}; at most 1.05 x the page ` +
+			`without its code's: ${codice <= 1.05 ? "met" : "missed"}; each ` +
+			`prompt in the ` +
 			`first frame after its Enter: ${fotogrammi <= 1 ? "met" : "missed"}; ` +
 			`a dialogue of 100 elements brought back within 1.25 x the bare ` +
 			`page's first prompt: ${ripresa <= 1.25 ? "met" : "missed"}`);

@@ -2,7 +2,9 @@
 # Measures the web page, as built by default, in headless Chromium and
 # Firefox: its size, raw and gzipped; the time from navigation to the first
 # prompt on screen, against a page that only opens the same terminal and
-# writes that prompt itself; and the time from Enter to the next prompt.
+# writes that prompt itself, and against the page with that page's few
+# lines in place of its own code; and the time from Enter to the next
+# prompt.
 # bench/pagina.mjs says how.  Then a 10 MB paste, in the page and in the
 # native program on a real terminal, side by side (bench/incolla.mjs).
 #
