@@ -133,8 +133,17 @@ export async function esegui(modulo, { leggi, scrivi, chiudi }) {
 		},
 	};
 
-	istanza = await WebAssembly.instantiate(modulo,
-		{ wasi_snapshot_preview1: wasi });
+	// At once where the browser allows it, as it does for a program this
+	// small, so that the program starts in the same task; where it does
+	// not, in a task of its own.
+	const importati = { wasi_snapshot_preview1: wasi };
+	try {
+		istanza = new WebAssembly.Instance(modulo, importati);
+	} catch (e) {
+		if (!(e instanceof RangeError))
+			throw e;
+		istanza = await WebAssembly.instantiate(modulo, importati);
+	}
 	// One page more, for the saved stack: 8 bytes of bounds, then the rest.
 	const pagina = istanza.exports.memory.grow(1) * 65536;
 	dati = pagina;

@@ -24,13 +24,21 @@ import { Schermo } from "./schermo.js";
 import { Corsa } from "./corsa.js";
 import { RigaDiStato } from "./stato.js";
 
-// The program, compiled while the page goes on; decoded by a plain loop,
-// some times faster than a function called for each byte.
+// The program, decoded by a plain loop, some times faster than a function
+// called for each byte.  It is compiled at once, as browsers let a page
+// compile one this small, so that the first prompt is written in the task
+// that opens the terminal, not in one that waits for the compiler; where a
+// browser does not, it is compiled while the page goes on.
 const binario = atob(document.getElementById("programma").textContent);
 const programma = new Uint8Array(binario.length);
 for (let i = 0; i < binario.length; i++)
 	programma[i] = binario.charCodeAt(i);
-const modulo = WebAssembly.compile(programma);
+let modulo;
+try {
+	modulo = Promise.resolve(new WebAssembly.Module(programma));
+} catch {
+	modulo = WebAssembly.compile(programma);
+}
 
 const terminale = new Terminal({
 	cols: COLONNE,
@@ -44,9 +52,6 @@ const terminale = new Terminal({
 	fontSize: corpo(),
 });
 seguiTema(terminale);
-// Backspace at the start of a row that a long line wrapped onto goes back
-// to the end of the row above, as on a real terminal.
-terminale.write("\x1b[?45h");
 
 let corsa = null; // the run under way, or the last one
 const schermo = new Schermo(terminale, () => corsa.prendi());

@@ -6,6 +6,14 @@
 // later one only after a timer, which browsers run after that frame.  Apart,
 // the answer to Enter would show a frame or two after its echo.
 //
+// The first screen, the first prompt or what a record brought back, is
+// drawn at the first frame after the page's start, as an echo is: xterm.js
+// parses a write that follows a key at once, and any other only after a
+// timer, which the browser runs after that frame, so that the first
+// screen would show a frame later.  So xterm.js is told that a key came,
+// with nothing typed, which the keys' own rules take no notice of
+// (tastiera.js).
+//
 // What goes to the screen is counted until xterm.js has drawn it, so that
 // keys can wait while it is behind; recupera() is called once it catches
 // up.  xterm.js may draw a write before it returns: recupera() comes after.
@@ -45,12 +53,23 @@ export class Schermo {
 		this.pezzi = []; // what has gone to the screen, as it was written
 		this.inCoda = 0; // characters written and not yet drawn
 		this.attesa = ""; // what goes with the next write
+		this.primo = true; // until the first screen has gone
+		// Backspace at the start of a row that a long line wrapped onto
+		// goes back to the end of the row above, as on a real terminal.
+		this.subito();
+		terminale.write("\x1b[?45h");
+	}
+
+	// The next write is parsed at once.
+	subito() {
+		this.terminale.input("", true);
 	}
 
 	async ripristina(testo, corsa) {
 		const fine = corsa ? testo.lastIndexOf("\n") + 1 : testo.length;
 		this.attesa = testo.slice(fine);
 		this.pezzi = [testo.slice(0, fine)];
+		this.subito();
 		await new Promise((fatto) => this.terminale.write(this.pezzi[0], fatto));
 	}
 
@@ -61,6 +80,10 @@ export class Schermo {
 	scrivi(testo) {
 		testo = this.attesa + testo;
 		this.attesa = "";
+		if (this.primo) {
+			this.primo = false;
+			this.subito();
+		}
 		this.pezzi.push(testo);
 		this.inCoda += testo.length;
 		this.terminale.write(testo, () => {
