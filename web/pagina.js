@@ -2,15 +2,16 @@
 // says when the program has ended.  Enter, or the button, then runs it
 // again, below the run before, as in a terminal; while it runs, another
 // button stops it, as Ctrl-C does.  Two more copy all that the terminal
-// holds, or save it as a file, and the page prints it whole.  Loaded again in the same tab, the page brings back the
-// dialogue as it was, and the run under way goes on.
+// holds, or save it as a file, and the page prints it whole.  Loaded again
+// in the same tab, the page brings back the dialogue as it was, and the
+// run under way goes on.
 //
 // It joins the parts, each of which keeps its own state: the screen
 // (schermo.js), the run (corsa.js), the status line (stato.js), the record
 // (ricordo.js), the keys (tastiera.js), the terminal's size (dimensioni.js),
 // its history under a finger (tocco.js), and the dialogue copied
-// (copia.js), saved (salva.js) and printed (stampa.js).  It reads: start, run, end,
-// again.
+// (copia.js), saved (salva.js) and printed (stampa.js).  It reads: start,
+// run, end, again.
 
 import { tema, seguiTema } from "./tema.js";
 import { conControllo, copiaTutto, tastiDiCopia } from "./copia.js";

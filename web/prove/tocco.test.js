@@ -293,6 +293,7 @@ describe(`a finger on the terminal in ${nome}`, {
 				await p.chiudi();
 			}
 		});
+
 	// Held sideways, or with its text at 24 px: the terminal fits what can
 	// be seen, and a drag that reaches either end of the history moves the
 	// page from there on, with the finger, up to the buttons under the
