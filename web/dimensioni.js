@@ -85,6 +85,7 @@ export function misura(terminale, scatola) {
 		document.documentElement.clientHeight);
 	let larghezza = 0;
 	let massima = 0;
+	let aperta = false; // the keyboard, at the last look
 	const tastieraAperta = () => {
 		if (innerWidth !== larghezza) {
 			larghezza = innerWidth;
@@ -96,8 +97,14 @@ export function misura(terminale, scatola) {
 
 	// A cell is as large as xterm.js made it: its screen is cols cells wide
 	// and rows cells high.  The box says how many columns and rows it has,
-	// for whoever looks at the page.  Returns whether the rows are now
-	// fewer for a keyboard than they were.
+	// for whoever looks at the page.
+	//
+	// Only the keyboard brings the cursor's cell into sight here: one that
+	// opens, one that gives the terminal other rows, and rows taken away on
+	// a touch screen, as when the phone is turned with its keyboard open.
+	// The browser's bars that come and go, a pinch, a window made taller or
+	// shorter leave the history and the page where the student put them,
+	// as a terminal scrolled back stays when its window changes size.
 	const adatta = () => {
 		const stile = getComputedStyle(scatola);
 		const spazio = scatola.clientWidth - parseFloat(stile.paddingLeft) -
@@ -105,7 +112,8 @@ export function misura(terminale, scatola) {
 		const area = schermo.getBoundingClientRect();
 		const larga = area.width / terminale.cols;
 		const alta = area.height / terminale.rows;
-		const aperta = tastieraAperta();
+		const primaAperta = aperta;
+		aperta = tastieraAperta();
 		const prima = terminale.rows;
 		if (larga > 0) {
 			const colonne = Math.max(MINIME,
@@ -126,10 +134,18 @@ export function misura(terminale, scatola) {
 		}
 		scatola.dataset.colonne = terminale.cols;
 		scatola.dataset.righe = terminale.rows;
-		return aperta && terminale.rows !== prima;
+		const perTastiera = aperta && terminale.rows !== prima;
+		// A keyboard that takes rows, or gives other room, brings the box
+		// to the top of what can be seen.
+		if (perTastiera)
+			scatola.scrollIntoView({ block: "start", inline: "nearest" });
+		if (perTastiera || (aperta && !primaAperta) || terminale.rows < prima)
+			inVista();
 	};
 
-	// Once a frame at most, however many writes a paste makes.
+	// Once a frame at most, however many writes a paste makes.  Where the
+	// cell is in sight already, as it is on a screen that holds the
+	// terminal, nothing is moved, and the page is not laid out again.
 	let chiesto = false;
 	const inVista = () => {
 		if (chiesto)
@@ -143,25 +159,30 @@ export function misura(terminale, scatola) {
 			const larga = area.width / terminale.cols;
 			const alta = area.height / terminale.rows;
 			const [colonna, riga] = cursore();
-			segno.style.left = `${area.left - fuori.left - scatola.clientLeft +
-				scatola.scrollLeft + colonna * larga}px`;
-			segno.style.top = `${area.top - fuori.top - scatola.clientTop +
-				riga * alta}px`;
+			const x = area.left + colonna * larga;
+			const y = area.top + riga * alta;
+			const dentro = fuori.left + scatola.clientLeft;
+			if (x >= Math.max(vista.offsetLeft, dentro) &&
+				x + larga <= Math.min(vista.offsetLeft + vista.width,
+					dentro + scatola.clientWidth) &&
+				y >= vista.offsetTop && y + alta <= vista.offsetTop + vista.height)
+				return;
+			segno.style.left = `${x - dentro + scatola.scrollLeft}px`;
+			segno.style.top = `${y - fuori.top - scatola.clientTop}px`;
 			segno.style.width = `${larga}px`;
 			segno.style.height = `${alta}px`;
 			segno.scrollIntoView({ block: "nearest", inline: "nearest" });
+			// Out of the way once the cell is in sight: left where it was,
+			// it would let the box scroll sideways once its rows are fewer
+			// columns wide.
+			segno.style.left = segno.style.top = "0";
+			segno.style.width = segno.style.height = "0";
 		});
 	};
 
 	adatta();
 	new ResizeObserver(adatta).observe(scatola);
-	// A keyboard that opens, or gives other room, brings the box to the
-	// top of what can be seen.
-	vista.addEventListener("resize", () => {
-		if (adatta())
-			scatola.scrollIntoView({ block: "start", inline: "nearest" });
-		inVista();
-	});
+	vista.addEventListener("resize", adatta);
 	tattile.addEventListener("change", adatta);
 	terminale.onWriteParsed(inVista);
 	return { inVista };

@@ -1,7 +1,10 @@
 // Saving the dialogue as a file: the lines that a copy takes, in UTF-8,
-// in a file named for the program and the minute it was saved, such as
-// ricerca-2026-12-22-1530.txt, which the browser downloads as it does any
+// in a file named for the program and the second it was saved, such as
+// ricerca-2026-12-22-153042.txt, which the browser downloads as it does any
 // file, from a web host or from a page opened from disk, on a phone too.
+// Each save has a name of its own: a save in the same second as the one
+// before it gets -2, -3 and so on, so that no file replaces another, and
+// the name that the status line gives is the file's.
 //
 //   salvaTutto(terminale)   the name of the file and its lines, or null
 //                           where the browser did not allow it
@@ -13,11 +16,23 @@ const TIENI = 60000;
 
 const due = (n) => String(n).padStart(2, "0");
 
+// The second of the last save, and how many saves it has had.
+let ultimo = "";
+let volte = 0;
+
+function nomeNuovo() {
+	const ora = new Date();
+	const secondo = `${ora.getFullYear()}-${due(ora.getMonth() + 1)}-` +
+		`${due(ora.getDate())}-${due(ora.getHours())}${due(ora.getMinutes())}` +
+		due(ora.getSeconds());
+	volte = secondo === ultimo ? volte + 1 : 1;
+	ultimo = secondo;
+	return `ricerca-${secondo}${volte > 1 ? `-${volte}` : ""}.txt`;
+}
+
 export function salvaTutto(terminale) {
 	const { testo, quante } = dialogo(terminale);
-	const ora = new Date();
-	const nome = `ricerca-${ora.getFullYear()}-${due(ora.getMonth() + 1)}-` +
-		`${due(ora.getDate())}-${due(ora.getHours())}${due(ora.getMinutes())}.txt`;
+	const nome = nomeNuovo();
 	try {
 		const indirizzo = URL.createObjectURL(
 			new Blob([testo], { type: "text/plain;charset=utf-8" }));

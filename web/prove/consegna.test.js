@@ -231,7 +231,8 @@ describe(`the dialogue handed in, in ${nome}`, () => {
 
 	// Chromium saves the file where the protocol lets it; elsewhere, what
 	// the page hands to the browser to download is kept, and the download
-	// itself left out.
+	// itself left out.  Four saves within a minute or two, two of them in
+	// the same second as a rule, give four files, each named apart.
 	it("saved as a file, after two runs and in the middle of a run",
 		async () => {
 			const cartella = mkdtempSync(join(tmpdir(), "ricerca-salvati-"));
@@ -243,8 +244,17 @@ describe(`the dialogue handed in, in ${nome}`, () => {
 			const scaricati = new Map();
 			const salva = async () => {
 				const prima = scaricati.size;
+				// The status line names this save, not the one before.
+				const primaDetto = await p.stato();
 				await pg.click("#salva");
-				const detto = await p.stato(/^Testo del terminale salvato/);
+				let detto;
+				for (const fine = Date.now() + 5000; ; await aspetta(50)) {
+					detto = await p.stato();
+					if (detto !== primaDetto &&
+						detto.startsWith("Testo del terminale salvato"))
+						break;
+					assert.ok(Date.now() < fine, `the status line says: ${detto}`);
+				}
 				if (nome === "chromium") {
 					let file;
 					for (const fine = Date.now() + 10000; !file?.finito;
@@ -297,6 +307,9 @@ describe(`the dialogue handed in, in ${nome}`, () => {
 					stato: "Il programma è in esecuzione." },
 				{ nome: "after two runs", stato: "Il programma è terminato: " +
 					"stato di uscita 0. Premi Invio per eseguirlo di nuovo." }];
+				// The names of the files saved so far, all within a minute
+				// or two.
+				const nomi = [];
 				for (const fase of fasi) {
 					if (fase.nome === "after two runs") {
 						for (const passo of risposte("2", "8"))
@@ -304,18 +317,24 @@ describe(`the dialogue handed in, in ${nome}`, () => {
 						await p.ultima();
 					}
 					const testo = await copiato(p);
-					const file = await salva();
-					assert.equal(file.testo, testo, fase.nome);
-					if (file.tipo !== undefined)
-						assert.equal(file.tipo, "text/plain;charset=utf-8");
-					// Its name says what it is, and when.
-					const [, a, m, g, o, min] = file.nome.match(
-						/^ricerca-(\d{4})-(\d\d)-(\d\d)-(\d\d)(\d\d)\.txt$/) ?? [];
-					assert.ok(a, file.nome);
-					const quando = new Date(a, m - 1, g, o, min);
-					assert.ok(Math.abs(Date.now() - quando) < 3 * 60000, file.nome);
-					assert.equal(file.detto, `Testo del terminale salvato nel file ` +
-						`${file.nome}: ${linee(testo).length} righe. ${fase.stato}`);
+					// Saved twice at once, as a double tap may: each save a
+					// file of its own, under a name of its own.
+					for (const file of [await salva(), await salva()]) {
+						assert.equal(file.testo, testo, fase.nome);
+						if (file.tipo !== undefined)
+							assert.equal(file.tipo, "text/plain;charset=utf-8");
+						// Its name says what it is, and when, to the second.
+						const [, a, m, g, o, min, sec] = file.nome.match(
+							/^ricerca-(\d{4})-(\d\d)-(\d\d)-(\d\d)(\d\d)(\d\d)(-\d+)?\.txt$/) ??
+							[];
+						assert.ok(a, file.nome);
+						const quando = new Date(a, m - 1, g, o, min, sec);
+						assert.ok(Math.abs(Date.now() - quando) < 3 * 60000, file.nome);
+						assert.ok(!nomi.includes(file.nome), `${file.nome} again`);
+						nomi.push(file.nome);
+						assert.equal(file.detto, `Testo del terminale salvato nel file ` +
+							`${file.nome}: ${linee(testo).length} righe. ${fase.stato}`);
+					}
 					// The keys go on to the terminal, and nothing of the save
 					// is left in the page.
 					assert.equal(await vista(p).then((v) => v.attivo),

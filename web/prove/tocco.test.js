@@ -4,7 +4,9 @@
 // history by as much as the finger moved, each way, with the phone's
 // keyboard closed or open, and the page stays where it was; a flick glides
 // on and comes to rest, and a touch stops it; a drag leaves the focus where
-// it was, and a tap gives it to the terminal.
+// it was, and a tap gives it to the terminal.  What changes only what can
+// be seen (the browser's bars, a pinch, a window made shorter) leaves the
+// history and the page where the finger put them.
 //
 // In Chromium as an Android phone (its viewport, touch screen and user
 // agent), the touches sent by the protocol, each with its time; in Firefox
@@ -76,12 +78,14 @@ describe(`a finger on the terminal in ${nome}`, {
 
 	// The page as a phone opens it, with the dialogue typed and on the
 	// screen, and the terminal's box at the top of what can be seen; with
-	// vista, a phone of that size, in the browser given.
-	async function apri({ altezza, vista, browser = b } = {}) {
-		const p = await apriPagina(browser, html, { telefono: conCdp,
-			vista: vista && telefono(vista) });
+	// vista, a phone of that size, in the browser given; with finestra, a
+	// computer's window of that size instead.
+	async function apri({ altezza, vista, finestra, browser = b } = {}) {
+		const p = await apriPagina(browser, html, finestra
+			? { vista: { width: finestra[0], height: finestra[1] } }
+			: { telefono: conCdp, vista: vista && telefono(vista) });
 		const pg = p.pagina;
-		if (!conCdp)
+		if (!conCdp && !finestra)
 			await pg.setViewport({ width: 360, height: 740 });
 		await p.atteso(["Dimensione dell'array:"]);
 		for (const [risposta, prossima] of dialogo) {
@@ -475,6 +479,191 @@ describe(`a finger on the terminal in ${nome}`, {
 			await ferma(pg);
 			await guarda();
 			assert.deepEqual(storie.filter((x) => x !== prima), []);
+			assert.deepEqual(p.errori, []);
+		} finally {
+			await p.chiudi();
+		}
+	});
+	// What changes only what can be seen leaves the student's scrolling
+	// where it was: the history scrolled back to its start, and the page
+	// at its top or further down, stay within a row through each size that
+	// the viewport takes in turn.
+	const BARRE = 56; // the height of Chrome's bars on Android
+	async function restano(pg, cambia, dopo) {
+		await fotogrammi(pg);
+		const alta = await pg.$eval(".xterm-screen",
+			(e) => e.getBoundingClientRect().height / document
+				.querySelectorAll(".xterm-rows > div").length);
+		const prima = await dove(pg);
+		assert.ok(prima.pagina[1] === 0 || prima.pagina[3] > 0);
+		for (const passo of cambia) {
+			await passo();
+			// Once the page has seen the size and drawn it.
+			await fotogrammi(pg);
+			await aspetta(300);
+			await fotogrammi(pg);
+			const ora = await dove(pg);
+			assert.ok(Math.abs(ora.storia - prima.storia) <= alta,
+				`the history went from ${prima.storia} to ${ora.storia} px`);
+			for (let i = 0; i < 4; i++)
+				assert.ok(Math.abs(ora.pagina[i] - prima.pagina[i]) <= alta,
+					`the page went from ${prima.pagina} to ${ora.pagina}`);
+			await dopo?.(ora);
+		}
+	}
+
+	for (const giu of [0, 150]) {
+		it(`the browser's bars going and coming back, the page ${giu} px ` +
+			"down: the history and the page stay", { skip: !conCdp &&
+			"this browser's driver cannot emulate a phone" }, async () => {
+			const p = await apri({ vista: [390, 560] });
+			const pg = p.pagina;
+			const alto = (h) => () => pg.setViewport(telefono([390, h]));
+			try {
+				await storia(pg, "inizio");
+				await pg.evaluate((y) => scrollTo(0, y), giu);
+				await restano(pg, [alto(560 + BARRE), alto(560), alto(560 + BARRE),
+					alto(560)]);
+				assert.equal(await pg.$eval("#terminale", (t) => t.dataset.righe),
+					"24");
+				assert.deepEqual(p.errori, []);
+			} finally {
+				await p.chiudi();
+			}
+		});
+	}
+
+	// A pinch in and out, on the heading, with the terminal's field
+	// focused or not: the zoomed view stays where it was.  Then a key
+	// typed, zoomed in, brings the cursor's cell into sight.
+	for (const focus of [true, false]) {
+		it(`a pinch in and out, the field ${focus ? "focused" : "not " +
+			"focused"}: the history and the zoomed view stay`, { skip: !conCdp &&
+			"only Chromium's protocol zooms a page in" }, async () => {
+			const p = await apri();
+			const pg = p.pagina;
+			const c = await pg.createCDPSession();
+			const zoom = (pageScaleFactor) => async () => {
+				await c.send("Emulation.setPageScaleFactor", { pageScaleFactor });
+				await pg.waitForFunction((f) => Math.abs(visualViewport.scale - f) <
+					0.1, {}, pageScaleFactor);
+			};
+			try {
+				await storia(pg, "inizio");
+				await pg.evaluate(() => scrollTo(0, 0));
+				if (!focus)
+					await pg.evaluate(() => document.activeElement.blur());
+				await restano(pg, [zoom(2.5), zoom(1.5), zoom(2.5)]);
+				await pg.focus(".xterm-helper-textarea");
+				await pg.keyboard.type("7");
+				await pg.waitForFunction(() => {
+					const v = visualViewport;
+					const q = document.querySelector(".xterm-rows .xterm-cursor")
+						?.getBoundingClientRect();
+					return q && q.left >= v.offsetLeft - 1 &&
+						q.right <= v.offsetLeft + v.width + 1 &&
+						q.top >= v.offsetTop - 1 &&
+						q.bottom <= v.offsetTop + v.height + 1;
+				}, { timeout: 5000 });
+				assert.deepEqual(p.errori, []);
+			} finally {
+				await c.detach();
+				await p.chiudi();
+			}
+		});
+	}
+
+	// A computer's window made shorter and taller again: its rows and
+	// columns are the same, and the history, scrolled back, stays.
+	it("a computer's window made shorter and taller: the history stays",
+		async () => {
+			const p = await apri({ finestra: [1300, 900] });
+			const pg = p.pagina;
+			const alta = (height) => () => pg.setViewport({ width: 1300, height });
+			try {
+				await storia(pg, "inizio");
+				await pg.evaluate(() => scrollTo(0, 0));
+				await restano(pg, [alta(700), alta(900), alta(600)]);
+				assert.deepEqual(p.errori, []);
+			} finally {
+				await p.chiudi();
+			}
+		});
+
+	// A phone whose bars go as the page is scrolled down by hand, and come
+	// back as it is scrolled up, as Chrome's on Android do: what can be
+	// seen grows by their height and shrinks back.  A hand's scroll of the
+	// page ends where the finger left it, and a drag on the terminal past
+	// its history's end moves the page, which stays there.
+	it("a phone whose bars come and go: the page stays where the finger " +
+		"left it", { skip: !conCdp &&
+		"this browser's driver cannot emulate a phone" }, async () => {
+		const p = await apri({ vista: [390, 560] });
+		const pg = p.pagina;
+		let nascoste = false;
+		let cambi = 0;
+		await pg.exposeFunction("barre", async (via) => {
+			if (via === nascoste)
+				return;
+			nascoste = via;
+			cambi++;
+			await pg.setViewport(telefono([390, 560 + (via ? BARRE : 0)]));
+		});
+		try {
+			await pg.evaluate(() => {
+				let y = scrollY;
+				addEventListener("scroll", () => {
+					if (scrollY !== y)
+						window.barre(scrollY > y);
+					y = scrollY;
+				});
+			});
+			await storia(pg, "inizio");
+			await pg.evaluate(() => scrollTo(0, 0));
+			await fotogrammi(pg);
+			const alta = await pg.$eval(".xterm-screen",
+				(e) => e.getBoundingClientRect().height / document
+					.querySelectorAll(".xterm-rows > div").length);
+			const calma = async () => {
+				await ferma(pg);
+				await aspetta(300);
+				await fotogrammi(pg);
+				return dove(pg);
+			};
+			// Up from the instructions, the page goes down, and the bars go.
+			const prima = await dove(pg);
+			const istruzioni = await pg.$eval("#istruzioni", (e) => {
+				const r = e.getBoundingClientRect();
+				return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+			});
+			await trascina(pg, istruzioni, -120);
+			const su = await calma();
+			assert.ok(nascoste, "the bars never went");
+			assert.equal(su.storia, prima.storia, "the history moved");
+			assert.ok(Math.abs(su.pagina[1] - 120) <= alta,
+				`the finger went 120 px, the page ${su.pagina[1]} px`);
+			// Down again by half of that: the bars come back.
+			await trascina(pg, istruzioni, 60);
+			const giu = await calma();
+			assert.ok(!nascoste, "the bars never came back");
+			assert.equal(giu.storia, prima.storia, "the history moved");
+			assert.ok(Math.abs(giu.pagina[1] - 60) <= alta,
+				`the page is ${giu.pagina[1]} px down, not 60`);
+			// The history at its end, the page at its top: a drag up on the
+			// terminal past the history's end moves the page, and it stays.
+			await storia(pg, "fine");
+			await pg.evaluate(() => scrollTo(0, 0));
+			await calma();
+			const fine = await dove(pg);
+			const dito = await punto(pg, "testo alto");
+			const px = Math.min(200, dito.y - 2);
+			await trascina(pg, dito, -px);
+			const dopo = await calma();
+			assert.equal(dopo.storia, fine.storia, "the history moved");
+			assert.ok(dopo.pagina[1] > alta, "the page never moved");
+			await aspetta(1000);
+			assert.deepEqual(await dove(pg), dopo, "the page moved on its own");
+			assert.ok(cambi >= 3, `the bars changed ${cambi} times`);
 			assert.deepEqual(p.errori, []);
 		} finally {
 			await p.chiudi();
