@@ -37,49 +37,62 @@ const volte = Number(giri ?? 20);
 const primo = "Dimensione dell'array:";
 
 // The bare page: the same terminal, with the same options, and the first
-// prompt written by the page itself.
-const soloTerminale = `
+// prompt written by the page itself; the same page writing the screen of a
+// dialogue of 100 elements, as the page shows it brought back.
+const soloTerminale = (testo) => `
 const t = new Terminal({ cols: 80, rows: 24, screenReaderMode: true,
 	fontFamily: "ui-monospace, Menlo, Consolas, 'DejaVu Sans Mono', monospace",
 	fontSize: 15 });
 t.open(document.getElementById("terminale"));
-t.write(${JSON.stringify(primo + " ")});
+t.write(${JSON.stringify(testo)});
 `;
-const nudo = `<!doctype html>
+const nudoCon = (testo) => `<!doctype html>
 <html lang="it"><head><meta charset="utf-8"><title>terminale</title>
 <style>${readFileSync(join(xterm, "css/xterm.css"), "utf8")}</style>
 </head><body><div id="terminale"></div>
 <script>${readFileSync(join(xterm, "lib/xterm.js"), "utf8")
 	.replaceAll("</script", "<\\/script")}</script>
-<script type="module">${soloTerminale}</script></body></html>
+<script type="module">${soloTerminale(testo)}</script></body></html>
 `;
-// The page without its code: its last script, the modules, is the bare
-// page's.
+const cento = `${primo} 100\r\nCarica gli elementi del vettore\r\n` +
+	Array.from({ length: 100 }, (_, i) => `Elemento di posto ${i}: 7\r\n`)
+		.join("") + "Numero da cercare ";
+// The page without its code: its modules are the bare page's lines, in
+// the same script element, where the page has it.
 const testoPagina = readFileSync(html, "utf8");
-const moduli = testoPagina.lastIndexOf('<script type="module">');
-const senzaCodice = testoPagina.slice(0, moduli) +
-	`<script type="module">${soloTerminale}` +
-	testoPagina.slice(testoPagina.indexOf("</script>", moduli));
+const moduli = [...testoPagina.matchAll(/<script type="module"[^>]*>/g)].at(-1);
+const senzaCodice = testoPagina.slice(0, moduli.index + moduli[0].length) +
+	soloTerminale(primo + " ") +
+	testoPagina.slice(testoPagina.indexOf("</script>", moduli.index));
 
 const dir = mkdtempSync(join(tmpdir(), "ricerca-banco-"));
 copyFileSync(html, join(dir, "ricerca.html"));
-writeFileSync(join(dir, "nudo.html"), nudo);
+writeFileSync(join(dir, "nudo.html"), nudoCon(primo + " "));
+writeFileSync(join(dir, "nudo-cento.html"), nudoCon(cento));
 writeFileSync(join(dir, "senza.html"), senzaCodice);
 const indirizzo = (f) => pathToFileURL(join(dir, f)).href;
 
-// Runs in the page before its scripts: window.visto(text) resolves with
-// the time, since navigation, at which the terminal's rows first held the
-// text; window.invio is the time of the last Enter pressed.
-function osservatore() {
+// Runs in the page before its scripts.  From the start, it notes the time,
+// since navigation, at which the terminal's rows first held each of the
+// texts given, as the mutation that brings it happens; window.visto(text)
+// resolves with that time, whenever it is asked, and for any other text
+// with the time at which the rows first hold it from then on.
+// window.invio is the time of the last Enter pressed.  The page's first
+// paint, as the browser reports it, is window.dipinto().
+function osservatore(testi) {
+	const visti = new Map();
 	const attese = [];
 	const righe = () => [...document.querySelectorAll(".xterm-rows > div")]
 		.map((r) => r.textContent.replace(/\u00a0/g, " ").trimEnd())
 		.join("\n");
 	const guarda = () => {
-		if (attese.length === 0)
+		if (attese.length === 0 && visti.size === testi.length)
 			return;
 		const ora = performance.now();
 		const testo = righe();
+		for (const t of testi)
+			if (!visti.has(t) && testo.includes(t))
+				visti.set(t, ora);
 		for (const a of attese.filter((a) => testo.includes(a.testo))) {
 			attese.splice(attese.indexOf(a), 1);
 			a.risolvi(ora);
@@ -87,31 +100,60 @@ function osservatore() {
 	};
 	new MutationObserver(guarda).observe(document, {
 		childList: true, subtree: true, characterData: true });
-	window.visto = (testo) => new Promise((risolvi) => {
-		attese.push({ testo, risolvi });
-		guarda();
-	});
-	// Frames are counted too: a prompt drawn in the first frame after its
-	// Enter is one frame away, whatever the browser's clock says.
+	window.visto = (testo) => visti.has(testo)
+		? Promise.resolve(visti.get(testo))
+		: new Promise((risolvi) => {
+			attese.push({ testo, risolvi });
+			guarda();
+		});
+	window.dipinto = () => {
+		const t = performance.getEntriesByType("paint").map((e) => e.startTime);
+		return t.length ? Math.min(...t) : null;
+	};
+	// Frames are counted from the first key on, and only then: a prompt
+	// drawn in the first frame after its Enter is one frame away, whatever
+	// the browser's clock says.  Counted from the start, they would have
+	// the browser draw frames before the first prompt that it may not.
 	let fotogrammi = 0;
+	let contati = false;
 	const conta = () => {
 		fotogrammi++;
 		requestAnimationFrame(conta);
 	};
-	requestAnimationFrame(conta);
 	window.fotogramma = () => fotogrammi;
 	addEventListener("keydown", (e) => {
+		if (!contati) {
+			contati = true;
+			requestAnimationFrame(conta);
+		}
 		if (e.key === "Enter")
 			window.invio = { ms: performance.now(), fotogramma: fotogrammi };
 	}, true);
 }
 
-async function carica(browser, file) {
+const ultimo = "Numero da cercare";
+
+// A page in a new tab, to its first prompt or the text given: when the
+// rows first held it, and when the browser first painted the page.
+async function carica(browser, file, testo = primo) {
 	const pagina = await browser.newPage();
-	await pagina.evaluateOnNewDocument(osservatore);
+	await pagina.evaluateOnNewDocument(osservatore, [primo, ultimo]);
 	await pagina.goto(indirizzo(file));
-	const ms = await pagina.evaluate((t) => window.visto(t), primo);
-	return { pagina, ms };
+	const ms = await pagina.evaluate((t) => window.visto(t), testo);
+	const dipinto = await dipintoDopo(pagina);
+	return { pagina, ms, dipinto };
+}
+
+// The first paint, once the browser has reported it: it comes a frame or
+// two after the paint itself.
+async function dipintoDopo(pagina) {
+	for (let i = 0; i < 50; i++) {
+		const t = await pagina.evaluate(() => window.dipinto());
+		if (t !== null)
+			return t;
+		await new Promise((r) => setTimeout(r, 20));
+	}
+	return null;
 }
 
 // From each Enter of a whole dialogue to the prompt that follows it.
@@ -139,26 +181,33 @@ async function risposte(browser) {
 }
 
 // The page reloaded in its tab again and again, each time to the text
-// awaited.
+// awaited, and its first paint.
 async function ricarica(pagina, testo, volte) {
 	const tempi = [];
+	const dipinti = [];
 	for (let i = 0; i <= volte; i++) {
 		await pagina.reload();
 		const t = await pagina.evaluate((t) => window.visto(t), testo);
-		if (i > 0)
+		const d = await dipintoDopo(pagina);
+		if (i > 0) {
 			tempi.push(t);
+			dipinti.push({ ms: t, dipinto: d });
+		}
 	}
 	await pagina.close();
+	tempi.dipinti = dipinti;
 	return tempi;
 }
 
 // A dialogue of 100 elements up to its last question, typed in one go as
-// text with no key, then the page reloaded; and the bare page reloaded.
+// text with no key, then the page reloaded; and the bare pages reloaded,
+// the one with the first prompt and the one with that dialogue's screen.
 async function ripresi(browser, volte) {
 	const nudo = await ricarica((await carica(browser, "nudo.html")).pagina,
 		primo, volte);
+	const nudoCento = await ricarica((await carica(browser, "nudo-cento.html",
+		ultimo)).pagina, ultimo, volte);
 	const { pagina } = await carica(browser, "ricerca.html");
-	const ultimo = "Numero da cercare";
 	await pagina.evaluate((t) => {
 		const campo = document.querySelector(".xterm-helper-textarea");
 		campo.value += t;
@@ -166,7 +215,7 @@ async function ripresi(browser, volte) {
 			data: t, bubbles: true }));
 	}, "100\n" + "7\n".repeat(100));
 	await pagina.evaluate((t) => window.visto(t), ultimo);
-	return { nudo, ripreso: await ricarica(pagina, ultimo, volte) };
+	return { nudo, nudoCento, ripreso: await ricarica(pagina, ultimo, volte) };
 }
 
 const mediana = (v) => {
@@ -174,56 +223,66 @@ const mediana = (v) => {
 	return s[Math.floor(s.length / 2)];
 };
 const ms = (x) => x.toFixed(1).padStart(7);
+const tre = (r) => r.toFixed(3);
+const esito = (r, al) => `${tre(r)} (at most ${al}: ${r <= al ? "met" :
+	"missed"})`;
+// Of the loads, those whose first paint came before the text awaited was
+// on the rows: a frame drawn without it.  A paint in the same frame is
+// reported at or after the mutation that the frame drew.
+const prima = (v) => `${v.filter((c) => c.dipinto !== null &&
+	c.dipinto < c.ms).length} of ${v.length}`;
 
 const pagina = readFileSync(html);
 const compressa = gzipSync(pagina, { level: 9 }).length;
 console.log(`page: ${pagina.length} bytes, ${compressa} gzipped ` +
 	`(target at most 160 KB: ${compressa <= 160000 ? "met" : "missed"})`);
-console.log(`${volte} loads of each page, interleaved; times in ms\n`);
-console.log("browser    bare first  no code first  page first   ratio  " +
-	"ratio to no code   Enter median   Enter max   frames max");
+console.log(`${volte} loads of each page, interleaved; times in ms, ` +
+	"medians, from navigation to the moment the rows first held the text\n");
 
 for (const nome of ["chromium", "firefox"]) {
 	const b = await apriBrowser(nome);
 	try {
-		const nudi = [];
-		const senza = [];
-		const nostri = [];
+		const carichi = { "nudo.html": [], "senza.html": [], "ricerca.html": [] };
 		// One load of each before counting: the first pays for the disk.
 		for (let i = 0; i <= volte; i++) {
-			for (const [file, elenco] of [["nudo.html", nudi],
-				["senza.html", senza], ["ricerca.html", nostri]]) {
-				const { pagina, ms: t } = await carica(b.browser, file);
+			for (const [file, elenco] of Object.entries(carichi)) {
+				const { pagina, ms: t, dipinto } = await carica(b.browser, file);
 				if (i > 0)
-					elenco.push(t);
+					elenco.push({ ms: t, dipinto });
 				await pagina.close();
 			}
 		}
 		const invii = [];
 		for (let i = 0; i < Math.max(1, volte / 5); i++)
 			invii.push(...await risposte(b.browser));
-		const rapporto = mediana(nostri) / mediana(nudi);
-		const codice = mediana(nostri) / mediana(senza);
-		const { nudo, ripreso } = await ripresi(b.browser, volte);
-		const ripresa = mediana(ripreso) / mediana(nudi);
+		const primi = (f) => mediana(carichi[f].map((c) => c.ms));
+		const dipinti = (f) => mediana(carichi[f].map((c) => c.dipinto ?? NaN));
+		const [nudi, senza, nostri] = ["nudo.html", "senza.html", "ricerca.html"]
+			.map(primi);
+		const { nudo, nudoCento, ripreso } = await ripresi(b.browser, volte);
 		const attese = invii.map((x) => x.ms);
 		const fotogrammi = Math.max(...invii.map((x) => x.fotogrammi));
-		console.log(`${nome.padEnd(10)} ${ms(mediana(nudi))}        ` +
-			`${ms(mediana(senza))}     ${ms(mediana(nostri))}  ` +
-			`${rapporto.toFixed(2).padStart(6)}  ${codice.toFixed(2).padStart(17)}` +
-			`        ${ms(mediana(attese))}     ${ms(Math.max(...attese))}` +
-			`   ${String(fotogrammi).padStart(10)}`);
-		console.log(`  restored dialogue ready ${ms(mediana(ripreso)).trim()}: ` +
-			`${ripresa.toFixed(2)} x the bare page's first prompt, ` +
-			`${(mediana(ripreso) / mediana(nudo)).toFixed(2)} x the bare page ` +
-			`reloaded (${ms(mediana(nudo)).trim()})`);
-		console.log(`  targets: first prompt at most 1.25 x the bare page's: ` +
-			`${rapporto <= 1.25 ? "met" : "missed"}; at most 1.05 x the page ` +
-			`without its code's: ${codice <= 1.05 ? "met" : "missed"}; each ` +
-			`prompt in the ` +
-			`first frame after its Enter: ${fotogrammi <= 1 ? "met" : "missed"}; ` +
-			`a dialogue of 100 elements brought back within 1.25 x the bare ` +
-			`page's first prompt: ${ripresa <= 1.25 ? "met" : "missed"}`);
+		console.log(`${nome}`);
+		console.log(`  first prompt: bare ${ms(nudi).trim()}, without its code ` +
+			`${ms(senza).trim()}, the page ${ms(nostri).trim()}`);
+		console.log(`  first paint: bare ${ms(dipinti("nudo.html")).trim()}, ` +
+			`without its code ${ms(dipinti("senza.html")).trim()}, the page ` +
+			`${ms(dipinti("ricerca.html")).trim()}; painted before the prompt: ` +
+			`bare ${prima(carichi["nudo.html"])}, without its code ` +
+			`${prima(carichi["senza.html"])}, the page ` +
+			`${prima(carichi["ricerca.html"])}`);
+		console.log(`  the page x without its code ${esito(nostri / senza, 1.05)}; ` +
+			`x bare ${esito(nostri / nudi, 1.10)}`);
+		console.log(`  Enter to the next prompt: median ${ms(mediana(attese))
+			.trim()}, worst ${ms(Math.max(...attese)).trim()}, frames at worst ` +
+			`${fotogrammi} (at most 1: ${fotogrammi <= 1 ? "met" : "missed"})`);
+		console.log(`  reloaded after 100 elements: the page ${ms(mediana(ripreso))
+			.trim()}, the bare page with the same screen ` +
+			`${ms(mediana(nudoCento)).trim()}, the bare page with its prompt ` +
+			`${ms(mediana(nudo)).trim()}; the page x the bare page with the ` +
+			`same screen ${esito(mediana(ripreso) / mediana(nudoCento), 1.25)}; ` +
+			`painted before the screen: the page ${prima(ripreso.dipinti)}, ` +
+			`bare ${prima(nudoCento.dipinti)}`);
 	} finally {
 		await b.chiudi();
 	}

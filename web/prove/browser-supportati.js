@@ -22,15 +22,17 @@ const web = join(dirname(fileURLToPath(import.meta.url)), "..");
 const [html] = process.argv.slice(2);
 const pagina = readFileSync(html, "utf8");
 
-// The page's scripts, in their order: the check of the browser, the
-// terminal and the page's modules.  The program is data, not a script.
-// Inside a script, "</script" is always written "<\/script".
+// The page's scripts: the check of the browser and the terminal, in their
+// order, and the page's modules, wherever they stand.  The program is
+// data, not a script.  Inside a script, "</script" is always written
+// "<\/script".
 const script = [...pagina.matchAll(/<script([^>]*)>([\s\S]*?)<\/script>/g)]
-	.filter(([, attributi]) => !/octet-stream/.test(attributi))
-	.map(([, , testo]) => testo);
+	.filter(([, attributi]) => !/octet-stream/.test(attributi));
 if (script.length !== 3)
 	throw new Error(`${html}: ${script.length} scripts, where the page has 3`);
-const nomi = ["requisiti.js", "xterm.js", "moduli.js"];
+const classici = ["requisiti.js", "xterm.js"];
+const nomi = script.map(([, attributi]) => /type="module"/.test(attributi)
+	? "moduli.js" : classici.shift());
 
 const eslint = new ESLint({
 	cwd: web,
@@ -52,7 +54,7 @@ const eslint = new ESLint({
 });
 
 let problemi = 0;
-for (const [i, testo] of script.entries()) {
+for (const [i, [, , testo]] of script.entries()) {
 	const [esito] = await eslint.lintText(testo,
 		{ filePath: join(web, nomi[i]) });
 	for (const m of esito.messages) {

@@ -111,6 +111,36 @@ const casi = [
 			{ composizioneInPagina: "5" }, E], stato: 0 },
 ];
 
+// Chrome and Edge from 109 to some time after 114 refuse to compile or to
+// instantiate a WebAssembly module over 4 KB on the main thread at once,
+// as the page does where it can: made to refuse so, the page compiles and
+// instantiates the program each in a task of its own, and the dialogue
+// goes as anywhere else.  Each refusal is counted: the compile's, and the
+// instance's.
+function rifiutaDiCompilare() {
+	window.rifiuti = 0;
+	const { Module, Instance } = WebAssembly;
+	const rifiuta = (nome) => {
+		window.rifiuti++;
+		throw new RangeError(`WebAssembly.${nome} is disallowed on the main ` +
+			"thread, if the buffer size is larger than 4KB. Use " +
+			"WebAssembly.compile, or compile on a worker thread.");
+	};
+	// A module's size is not to be had from it: the program is the one
+	// that exports _start.
+	WebAssembly.Module = function (byte) {
+		return byte.byteLength > 4096 ? rifiuta("Compile") : new Module(byte);
+	};
+	WebAssembly.Module.exports = Module.exports;
+	WebAssembly.Instance = function (modulo, importati) {
+		return Module.exports(modulo).some((e) => e.name === "_start")
+			? rifiuta("Instance") : new Instance(modulo, importati);
+	};
+}
+casi.push({ nome: "where the browser compiles nothing at once",
+	prima: rifiutaDiCompilare, rifiuti: 2,
+	passi: risposte("3", "10", "20", "30", "20"), stato: 0 });
+
 // An Android phone's keyboard, as Chrome hands what it types to the page,
 // in Chromium with a phone's viewport, touch screen and user agent.  The
 // real terminal is typed key by key what the student sees at each step,
@@ -299,7 +329,8 @@ describe(`the page in ${nome}`, () => {
 	// Plays the case in tmux and in the page, with as many columns as the
 	// page has at that width, and compares them after each step.
 	async function gioca(caso, larghezza) {
-		const p = await apriPagina(b, html, { telefono: caso.telefono });
+		const p = await apriPagina(b, html, { telefono: caso.telefono,
+			prima: caso.prima });
 		try {
 			if (larghezza && !caso.telefono)
 				await p.pagina.setViewport({ width: larghezza, height: 740 });
@@ -322,6 +353,9 @@ describe(`the page in ${nome}`, () => {
 				await p.atteso(schermi[i + 1]);
 			}
 			await p.stato(new RegExp(`stato di uscita ${caso.stato}\\.`));
+			if (caso.rifiuti !== undefined)
+				assert.equal(await p.pagina.evaluate(() => window.rifiuti),
+					caso.rifiuti, "the refusals: the compile's and the instance's");
 			assert.deepEqual(p.errori, []);
 		} finally {
 			await p.chiudi();
@@ -329,8 +363,10 @@ describe(`the page in ${nome}`, () => {
 	}
 
 	for (const caso of casi) {
-		it(caso.nome, { skip: caso.soloCdp && !conCdp &&
-			"this browser's driver cannot compose text" }, () => gioca(caso));
+		it(caso.nome, { skip: (caso.soloCdp && !conCdp &&
+			"this browser's driver cannot compose text") || (caso.prima &&
+			nome === "webkit" && "WebDriver runs no script before the page's") },
+		() => gioca(caso));
 	}
 	for (const caso of stretti)
 		it(`on a phone: ${caso.nome}`, () => gioca(caso, 360));
@@ -1316,8 +1352,7 @@ describe(`the page in ${nome}`, () => {
 			intestazioni: { "Content-Security-Policy": "script-src 'unsafe-inline'" },
 			motivo: /non le permette di usare WebAssembly/ },
 		{ nome: "a script that the engine cannot parse", http: true,
-			trasforma: (t) => t.replace('<script type="module">',
-				'<script type="module">\n@@'),
+			trasforma: (t) => t.replace(/<script type="module"[^>]*>/, "$&\n@@"),
 			motivo: /non si è avviata per un errore \(.*SyntaxError/ },
 	];
 	const senzaAgganci = nome === "webkit" &&
