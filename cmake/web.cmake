@@ -139,10 +139,11 @@ if(BUILD_TESTING)
 		if(browser STREQUAL webkit)
 			continue()
 		endif()
-		# A finger on the terminal, and the page at the student's text size
-		# and zoomed in: WebKit's driver sends no touches and sets no text
-		# size.
-		foreach(prova tocco ingrandita)
+		# A finger on the terminal, the page at the student's text size and
+		# zoomed in, and the terminal at another size: WebKit's driver sends
+		# no touches and sets no text size, and WebKitGTK's window is no
+		# narrower than a width of its own, wider than a small phone.
+		foreach(prova tocco ingrandita ridimensiona)
 			add_test(NAME pagina_${prova}_${browser}
 				COMMAND ${RICERCA_NODE} --test ${web}/prove/${prova}.test.js)
 			set_tests_properties(pagina_${prova}_${browser} PROPERTIES

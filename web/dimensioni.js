@@ -38,8 +38,9 @@
 // as the rest of the page's is; the columns and rows follow from it.
 //
 //   corpo()        the terminal's font size, read as the page opens
-//   const d = misura(terminale, scatola)   terminale is open in scatola,
-//                                          its box
+//   const d = misura(terminale, scatola, ridimensiona)
+//                  terminale is open in scatola, its box; ridimensiona
+//                  (colonne, righe, poi) gives it its size (schermo.js)
 //   d.inVista()    brings the cursor's cell into sight, as a key typed does
 
 export const COLONNE = 80;
@@ -62,7 +63,7 @@ const tattile = matchMedia("(pointer: coarse)");
 export const corpo = () => 15 / 16 *
 	parseFloat(getComputedStyle(document.documentElement).fontSize);
 
-export function misura(terminale, scatola) {
+export function misura(terminale, scatola, ridimensiona) {
 	const vista = visualViewport;
 	const schermo = terminale.element.querySelector(".xterm-screen");
 	const campo = terminale.textarea;
@@ -114,7 +115,6 @@ export function misura(terminale, scatola) {
 		const alta = area.height / terminale.rows;
 		const primaAperta = aperta;
 		aperta = tastieraAperta();
-		const prima = terminale.rows;
 		if (larga > 0) {
 			const colonne = Math.max(MINIME,
 				Math.min(COLONNE, Math.floor(spazio / larga)));
@@ -122,16 +122,22 @@ export function misura(terminale, scatola) {
 			const cornice = scatola.getBoundingClientRect().height - area.height;
 			const righe = tattile.matches ? Math.max(RIGHE_MINIME, Math.min(RIGHE,
 				Math.floor((alto() - cornice) / alta))) : RIGHE;
-			if (colonne !== terminale.cols || righe !== terminale.rows) {
-				terminale.resize(colonne, righe);
-				// xterm.js puts its field at the cursor only as the cursor
-				// moves: where the cursor stood on the wider rows, it could
-				// be past the box's edge, and let the box scroll sideways.
-				const [colonna, riga] = cursore();
-				campo.style.left = `${colonna * larga}px`;
-				campo.style.top = `${riga * alta}px`;
-			}
+			if (colonne !== terminale.cols || righe !== terminale.rows)
+				ridimensiona(colonne, righe, (prima) => ridimensionato(prima,
+					larga, alta));
 		}
+		if (aperta && !primaAperta)
+			inVista();
+	};
+
+	// Once the terminal has its new size, from prima rows.
+	const ridimensionato = (prima, larga, alta) => {
+		// xterm.js puts its field at the cursor only as the cursor moves:
+		// where the cursor stood on the wider rows, it could be past the
+		// box's edge, and let the box scroll sideways.
+		const [colonna, riga] = cursore();
+		campo.style.left = `${colonna * larga}px`;
+		campo.style.top = `${riga * alta}px`;
 		scatola.dataset.colonne = terminale.cols;
 		scatola.dataset.righe = terminale.rows;
 		const perTastiera = aperta && terminale.rows !== prima;
@@ -139,7 +145,7 @@ export function misura(terminale, scatola) {
 		// to the top of what can be seen.
 		if (perTastiera)
 			scatola.scrollIntoView({ block: "start", inline: "nearest" });
-		if (perTastiera || (aperta && !primaAperta) || terminale.rows < prima)
+		if (perTastiera || terminale.rows < prima)
 			inVista();
 	};
 
@@ -180,6 +186,8 @@ export function misura(terminale, scatola) {
 		});
 	};
 
+	scatola.dataset.colonne = terminale.cols;
+	scatola.dataset.righe = terminale.rows;
 	adatta();
 	new ResizeObserver(adatta).observe(scatola);
 	vista.addEventListener("resize", adatta);

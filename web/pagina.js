@@ -74,7 +74,8 @@ campo.setAttribute("aria-describedby", "istruzioni");
 // From here on, an error is told in the status line under the terminal,
 // no longer in place of it.
 document.documentElement.classList.add("avviata");
-const dimensioni = misura(terminale, scatola);
+const dimensioni = misura(terminale, scatola, (colonne, righe, poi) =>
+	schermo.ridimensiona(colonne, righe, poi));
 seguiDito(terminale);
 stampaIntera(terminale, document.getElementById("stampa"));
 

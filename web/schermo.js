@@ -22,6 +22,16 @@
 // the dialogue: as much as the terminal keeps, and no more than a record
 // holds.
 //
+// At another size, xterm.js lays out again every line but the one that
+// holds the cursor: that one it leaves to the program, as a shell draws
+// its line again when its window changes size, and it cuts it where the
+// rows get narrower, and takes a full row's pending wrap away.  Here the
+// page stands for the shell: the cursor's line, as it was, is written again
+// from where it begins, so that it wraps at the new width as a terminal
+// that reflows would wrap it, with the cursor where it was in it.  That
+// goes in order with the rest: while a write is still to be drawn, the
+// size waits for it.
+//
 //   const s = new Schermo(terminale, recupera)
 //   await s.ripristina(testo, corsa)  the screen that a record brought back,
 //                      written before the terminal opens; with corsa, a run
@@ -32,6 +42,9 @@
 //   s.svuota()         what waits goes to the screen now
 //   s.indietro         whether the screen is behind
 //   s.scritto()        all that has gone to the screen and waits to go
+//   s.ridimensiona(colonne, righe, poi)   the terminal at that size, now or
+//                      once what was written has been drawn; then
+//                      poi(righe it had)
 
 import { RIGHE } from "./dimensioni.js";
 import { MASSIMO } from "./ricordo.js";
@@ -54,6 +67,7 @@ export class Schermo {
 		this.inCoda = 0; // characters written and not yet drawn
 		this.attesa = ""; // what goes with the next write
 		this.primo = true; // until the first screen has gone
+		this.misura = null; // the size that waits for the screen
 		// Backspace at the start of a row that a long line wrapped onto
 		// goes back to the end of the row above, as on a real terminal.
 		this.subito();
@@ -89,9 +103,61 @@ export class Schermo {
 		this.terminale.write(testo, () => {
 			const indietro = this.indietro;
 			this.inCoda -= testo.length;
+			if (this.inCoda === 0 && this.misura)
+				this.ridimensiona(...this.misura);
 			if (indietro && !this.indietro)
 				queueMicrotask(this.recupera);
 		});
+	}
+
+	ridimensiona(colonne, righe, poi) {
+		if (this.inCoda > 0) {
+			this.misura = [colonne, righe, poi];
+			return;
+		}
+		this.misura = null;
+		const t = this.terminale;
+		const prima = t.rows;
+		if (colonne === t.cols && righe === prima)
+			return;
+		const { inizio, testo, daRifare } = this.rigaDelCursore(colonne);
+		// Where the line begins, wherever the rows above it go.
+		const segno = daRifare ? t.registerMarker(inizio) : null;
+		t.resize(colonne, righe);
+		if (segno) {
+			const riga = segno.line - t.buffer.active.baseY;
+			segno.dispose();
+			// Parsed at once, before anything written after it.  A line that
+			// begins above the screen cannot be reached there.
+			if (riga >= 0) {
+				this.subito();
+				t.write(`\x1b[${riga + 1};1H\x1b[J${testo}`);
+			}
+		}
+		poi(prima);
+	}
+
+	// The line that holds the cursor, from the row where it begins, as the
+	// characters of its cells up to the cursor, the blanks that a Tab
+	// stepped over as blanks; inizio, its first row, counted from the
+	// cursor's; and whether the terminal would leave it otherwise than as
+	// it should be at colonne columns: wrapped, or as long as a row, at
+	// another width; at any size, with the cursor past the last column,
+	// where a full row leaves it.
+	rigaDelCursore(colonne) {
+		const b = this.terminale.buffer.active;
+		const cursore = b.baseY + b.cursorY;
+		let riga = cursore;
+		while (riga > 0 && b.getLine(riga).isWrapped)
+			riga--;
+		let testo = "";
+		for (let r = riga; r < cursore; r++)
+			testo += b.getLine(r).translateToString(false);
+		testo += b.getLine(cursore).translateToString(false, 0, b.cursorX);
+		const prima = this.terminale.cols;
+		return { inizio: riga - cursore, testo, daRifare: colonne === prima
+			? b.cursorX >= prima
+			: riga < cursore || b.cursorX >= Math.min(colonne, prima) };
 	}
 
 	svuota() {

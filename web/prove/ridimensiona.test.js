@@ -1,0 +1,211 @@
+// The terminal at another size, as when a phone is turned, its keyboard
+// opens or closes, or a window is narrowed: after each change the screen
+// is laid out as tmux lays it out, resized alike, the line being typed
+// whole and in place, its cursor where it was, a full row's pending wrap
+// included; the keys after it act as they do there; and the copy is the
+// dialogue as a terminal too wide to wrap anything has it.
+//
+// In Chromium as an Android phone (its viewport, touch screen and user
+// agent), whose rows follow what can be seen; in Firefox by its window,
+// whose rows stay 24.  The page's size is what it makes of the viewport,
+// and tmux is given as many columns and rows.
+//
+//   RICERCA_BROWSER=chromium|firefox RICERCA_PAGINA=ricerca.html \
+//   RICERCA_NATIVO=build/ricerca node --test web/prove/ridimensiona.test.js
+
+import { after, before, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { apriBrowser, apriPagina, daProvare } from "./browser.js";
+import { schermiVeri, terminaleVero } from "./terminale-vero.js";
+
+const aspetta = (ms) => new Promise((r) => setTimeout(r, ms));
+
+const { nome, html, nativo } = daProvare({ conNativo: true });
+const conCdp = nome === "chromium";
+
+const E = { tasto: "Enter" };
+const BS = { tasto: "Backspace" };
+const CU = { tasto: "C-u" };
+const TAB = { tasto: "Tab" };
+const risposte = (...r) => r.flatMap((x) => [x, E]);
+
+// The viewports, and what the page makes of them in Chromium as a phone
+// at the browser's text size (in Firefox the rows stay 24, and the
+// columns are a few fewer): held upright, 40 columns; upright with the
+// keyboard open, 22 rows; sideways, 80 columns and 20 rows; sideways with
+// the keyboard open, 15 rows; a small phone, 21 columns.
+const SU = { vista: [390, 844] };
+const SU_TASTIERA = { vista: [390, 420] };
+const LATO = { vista: [844, 390] };
+const LATO_TASTIERA = { vista: [844, 300] };
+const PICCOLO = { vista: [220, 740] };
+const dodici = "1 2 3 4 5 6 7 8 9 10 11 12";
+// As long as a row of 80, and of 40, with the first prompt before it.
+const pieno80 = "1".repeat(80 - 23);
+const pieno40 = "1".repeat(40 - 23);
+
+// Each case begins at the size of its first step.  soloTelefono: a case
+// whose rows alone change, which a window on a computer does not do.
+const casi = [
+	// The line that holds the cursor, cut when the columns get fewer.
+	{ nome: "typed sideways, then turned upright, Enter",
+		passi: [LATO, dodici, SU, E] },
+	{ nome: "at 80 columns, then at a small phone's 21, an answer",
+		passi: [LATO, PICCOLO, ...risposte("3", "1", "2", "3", "9")] },
+	// The line, split in two when the columns grow.
+	{ nome: "at 21 columns, nothing typed, then at 80",
+		passi: [PICCOLO, LATO, ...risposte("2", "5", "6", "6")] },
+	{ nome: "typed upright, then turned sideways, Enter",
+		passi: [SU, dodici, LATO, E] },
+	{ nome: "typed upright, turned sideways, then Backspace",
+		passi: [SU, dodici, LATO, BS, BS, BS, E] },
+	// A row filled exactly: its pending wrap stays through a change of the
+	// rows alone, and of the columns.
+	{ nome: "a full row, the keyboard opened sideways, then Backspace",
+		soloTelefono: true, passi: [LATO, pieno80, LATO_TASTIERA, BS, E] },
+	{ nome: "a full row, the keyboard opened upright, then a digit",
+		soloTelefono: true, passi: [SU, pieno40, SU_TASTIERA, "7", E] },
+	{ nome: "a full row, turned upright, then a digit and Backspace",
+		passi: [LATO, pieno80, SU, "7", BS, BS, E] },
+	// A line past several rows, narrower and wider, then erased back
+	// across its rows, and a Tab erased after a change.
+	{ nome: "a long line, narrower, wider, then Backspace and Ctrl-U",
+		passi: [SU, "9".repeat(100), PICCOLO, LATO, ...Array(30).fill(BS), CU,
+			...risposte("1", "5", "5")] },
+	// A Tab's blanks that end a row, or the line, are no cells of tmux's
+	// once it reflows them: the line after the Tab goes on in the same
+	// row.  A Tab typed after the change would go to the next stop of a
+	// narrow row, which a terminal too wide to wrap does not have.
+	{ nome: "a Tab, then narrower, then Backspace over it",
+		passi: [LATO, "12", TAB, "34", PICCOLO, BS, BS, BS, "56", E,
+			...risposte("1", "1")] },
+	// The first prompt wraps at 21 columns, and the rest of the dialogue
+	// after it.
+	{ nome: "a prompt that wraps at 21 columns",
+		passi: [PICCOLO, ...risposte("2", "5"), SU, "6", LATO, E, PICCOLO, "6",
+			E] },
+	// A paste as long as many rows, the size changed while it is shown.
+	{ nome: "a resize while a paste is being shown",
+		passi: [SU, { incolla: "7".repeat(3000) + "\n", poi: LATO },
+			...risposte("1", "1", "1")] },
+	// Several changes before the next key.
+	{ nome: "several resizes in a row, then the next key",
+		passi: [SU, dodici, { viste: [LATO, PICCOLO, SU, LATO, PICCOLO] }, BS,
+			E] },
+	{ nome: "several resizes in a row with a full row",
+		passi: [LATO, pieno80, { viste: [SU, LATO, PICCOLO, LATO] }, "8", BS, BS,
+			E] },
+];
+
+// The steps as a terminal too wide to wrap them takes them: the sizes
+// left out.
+const soloTasti = (passi) => passi.filter((p) => !p.vista && !p.viste)
+	.map((p) => p.poi ? { ...p, poi: undefined } : p);
+
+describe(`the terminal at another size in ${nome}`, {
+	skip: nome === "webkit" &&
+		"WebKitGTK's window is no narrower than a width of its own",
+}, () => {
+	let b;
+	before(async () => {
+		b = await apriBrowser(nome);
+	});
+	after(async () => {
+		await b?.chiudi();
+	});
+
+	const vista = ([width, height]) => conCdp ? { width, height,
+		deviceScaleFactor: 2, isMobile: true, hasTouch: true }
+		: { width, height };
+
+	// The page at that size: its columns and rows, once they have stayed
+	// for a few looks.
+	async function misura(pg, v) {
+		await pg.setViewport(vista(v));
+		let prima = "";
+		let stessa = 0;
+		for (const fine = Date.now() + 10000; Date.now() < fine;) {
+			await pg.evaluate(() => new Promise((fatto) =>
+				requestAnimationFrame(() => requestAnimationFrame(fatto))));
+			const ora = await pg.$eval("#terminale",
+				(t) => `${t.dataset.colonne} ${t.dataset.righe}`);
+			stessa = ora === prima ? stessa + 1 : 0;
+			if (stessa >= 3)
+				return ora.split(" ").map(Number);
+			prima = ora;
+			await aspetta(50);
+		}
+		assert.fail("the terminal's size never settled");
+	}
+
+	// Where a change of size leaves the screen, up and down, is each
+	// terminal's own: tmux counts the empty rows under the cursor as lines
+	// that it reflows, and may put the first rows in its history where
+	// xterm.js keeps them in sight.  So the screen is held to the last rows
+	// of tmux's history and screen, as many as it shows, and at least as
+	// many as tmux shows: laid out alike, from the cursor's row up.
+	async function come(p, vero) {
+		const schermo = await vero.schermo();
+		const tutto = vero.storia();
+		let visto;
+		for (const fine = Date.now() + 20000; Date.now() < fine;) {
+			visto = await p.schermo();
+			if (visto.length >= schermo.length && visto.length <= tutto.length &&
+				visto.join("\n") === tutto.slice(tutto.length - visto.length)
+					.join("\n"))
+				return;
+			await aspetta(50);
+		}
+		assert.fail(`screen:\n${visto.join("\n")}\n---\nexpected the last ` +
+			`rows, at least ${schermo.length}, of:\n${tutto.join("\n")}`);
+	}
+
+	for (const caso of casi) {
+		it(caso.nome, { skip: caso.soloTelefono && !conCdp &&
+			"a window's rows stay 24" }, async () => {
+			const [primo, ...passi] = caso.passi;
+			const p = await apriPagina(b, html, { telefono: conCdp,
+				vista: vista(primo.vista) });
+			const pg = p.pagina;
+			const [colonne, righe] = await misura(pg, primo.vista);
+			const vero = await terminaleVero(nativo, { colonne, righe });
+			// Each size to the page, then as many columns and rows to tmux.
+			const ridimensiona = async (v) => {
+				const dopo = await misura(pg, v);
+				await vero.passo({ ridimensiona: dopo });
+			};
+			try {
+				await come(p, vero);
+				for (const passo of passi) {
+					if (passo.vista) {
+						await ridimensiona(passo.vista);
+					} else if (passo.viste) {
+						for (const v of passo.viste)
+							await ridimensiona(v.vista);
+					} else if (passo.poi) {
+						// The size changes while the page shows the paste.
+						await p.passo(passo);
+						await pg.setViewport(vista(passo.poi.vista));
+						await vero.passo(passo);
+						await ridimensiona(passo.poi.vista);
+					} else {
+						await p.passo(passo);
+						await vero.passo(passo);
+					}
+					await come(p, vero);
+				}
+				// The copy: the dialogue as a terminal too wide to wrap it
+				// has it, the line being typed included.
+				const [largo] = (await schermiVeri(nativo, soloTasti(passi),
+					{ colonne: 4000, righe: 200 })).slice(-1);
+				await pg.click("#copia");
+				await p.stato(/^Testo del terminale copiato/);
+				assert.equal(await p.appunti(), largo.map((l) => l + "\n").join(""));
+				assert.deepEqual(p.errori, []);
+			} finally {
+				vero.chiudi();
+				await p.chiudi();
+			}
+		});
+	}
+});
