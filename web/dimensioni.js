@@ -106,6 +106,7 @@ export function misura(terminale, scatola, ridimensiona) {
 	// The browser's bars that come and go, a pinch, a window made taller or
 	// shorter leave the history and the page where the student put them,
 	// as a terminal scrolled back stays when its window changes size.
+	let daSolo = false;
 	const adatta = () => {
 		const stile = getComputedStyle(scatola);
 		const spazio = scatola.clientWidth - parseFloat(stile.paddingLeft) -
@@ -122,9 +123,17 @@ export function misura(terminale, scatola, ridimensiona) {
 			const cornice = scatola.getBoundingClientRect().height - area.height;
 			const righe = tattile.matches ? Math.max(RIGHE_MINIME, Math.min(RIGHE,
 				Math.floor((alto() - cornice) / alta))) : RIGHE;
-			if (colonne !== terminale.cols || righe !== terminale.rows)
-				ridimensiona(colonne, righe, (prima) => ridimensionato(prima,
-					larga, alta));
+			if (colonne !== terminale.cols || righe !== terminale.rows) {
+				// The line that the new size has written again is no output:
+				// it leaves a history scrolled back where it is.
+				daSolo = true;
+				try {
+					ridimensiona(colonne, righe, (prima) => ridimensionato(prima,
+						larga, alta));
+				} finally {
+					daSolo = false;
+				}
+			}
 		}
 		if (aperta && !primaAperta)
 			inVista();
@@ -192,6 +201,9 @@ export function misura(terminale, scatola, ridimensiona) {
 	new ResizeObserver(adatta).observe(scatola);
 	vista.addEventListener("resize", adatta);
 	tattile.addEventListener("change", adatta);
-	terminale.onWriteParsed(inVista);
+	terminale.onWriteParsed(() => {
+		if (!daSolo)
+			inVista();
+	});
 	return { inVista };
 }

@@ -127,11 +127,17 @@ export class Schermo {
 		if (segno) {
 			const riga = segno.line - t.buffer.active.baseY;
 			segno.dispose();
-			// Parsed at once, before anything written after it.  A line that
-			// begins above the screen cannot be reached there.
+			// Parsed at once, and drawn with the new size.  A line that
+			// begins above the screen cannot be reached there.  What is
+			// written at once is taken for a key, which would scroll the
+			// history to its end: scrolled back, it stays.
 			if (riga >= 0) {
+				const b = t.buffer.active;
+				const vista = b.viewportY < b.baseY ? b.viewportY : null;
 				this.subito();
 				t.write(`\x1b[${riga + 1};1H\x1b[J${testo}`);
+				if (vista !== null)
+					t.scrollToLine(vista);
 			}
 		}
 		poi(prima);

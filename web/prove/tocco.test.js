@@ -590,6 +590,47 @@ describe(`a finger on the terminal in ${nome}`, {
 			}
 		});
 
+	// A computer's window narrowed and widened again while the line being
+	// typed is longer than a row: the line is laid out again at each width,
+	// and the history, scrolled back, stays at its start, where a terminal
+	// left scrolled back stays.  A key then brings the cursor into sight.
+	it("a computer's window narrowed with a long line typed: the history " +
+		"stays", async () => {
+		const p = await apri({ finestra: [1300, 900] });
+		const pg = p.pagina;
+		const colonne = () => pg.$eval("#terminale",
+			(t) => Number(t.dataset.colonne));
+		try {
+			const riga = "12 ".repeat(40);
+			await pg.keyboard.type(riga);
+			// Its echo drawn, and brought into sight, before the history
+			// is scrolled back.
+			await pg.waitForFunction((r) => [...document.querySelectorAll(
+				".xterm-rows > div")].map((d) => d.textContent).join("")
+				.replace(/\u00a0/g, " ").includes(r), {}, riga.trimEnd());
+			await fotogrammi(pg);
+			await storia(pg, "inizio");
+			for (const width of [600, 1300, 450]) {
+				const prima = await colonne();
+				await pg.setViewport({ width, height: 900 });
+				await pg.waitForFunction((c) => Number(document
+					.getElementById("terminale").dataset.colonne) !== c, {}, prima);
+				await fotogrammi(pg);
+				await aspetta(300);
+				assert.equal((await dove(pg)).storia, 0,
+					`at ${await colonne()} columns`);
+			}
+			await pg.keyboard.type("3");
+			await pg.waitForFunction(() => {
+				const v = document.querySelector(".xterm-viewport");
+				return v.scrollTop + v.clientHeight >= v.scrollHeight - 1;
+			}, { timeout: 5000 });
+			assert.deepEqual(p.errori, []);
+		} finally {
+			await p.chiudi();
+		}
+	});
+
 	// A phone whose bars go as the page is scrolled down by hand, and come
 	// back as it is scrolled up, as Chrome's on Android do: what can be
 	// seen grows by their height and shrinks back.  A hand's scroll of the
