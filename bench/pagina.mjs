@@ -13,11 +13,14 @@
 //     next key, when the page is loaded again in its tab half way through
 //     a dialogue of 100 elements: the prompt where the run waits is
 //     written once the run has read again all it had read; against the
-//     bare page's first prompt in a new tab, and reloaded in its tab as
-//     often.
+//     bare page writing the same screen, reloaded in its tab as often, and
+//     the bare page with its first prompt, reloaded so;
+//   - the first paint of each, and how many loads painted a frame without
+//     the text awaited.
 // Times are taken inside the page, on its own clock: a mutation observer
 // set up before any of the page's scripts runs notes when the terminal's
-// rows first hold the text awaited.
+// rows first hold the text awaited, as the mutation happens, whenever the
+// bench asks for it.
 //
 //   node bench/pagina.mjs PAGE.HTML XTERM_DIR RUNS
 //
