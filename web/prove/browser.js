@@ -4,6 +4,7 @@
 // page as a person sees them.
 
 import puppeteer from "puppeteer-core";
+import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { copyFileSync, existsSync, mkdtempSync, readFileSync, readdirSync,
 	rmSync } from "node:fs";
@@ -479,4 +480,30 @@ export async function apriPagina({ browser, nome, carattere }, html,
 			rmSync(dir, { recursive: true, force: true });
 		},
 	};
+}
+
+// Whether the cursor's cell is inside the visual viewport, within a pixel,
+// up and down and sideways; waits for it for 5 seconds, as the page brings
+// it there at the next frame.
+export async function cursoreInVista(pg) {
+	let visto;
+	for (const fine = Date.now() + 5000; Date.now() < fine;) {
+		visto = await pg.evaluate(() => {
+			const v = visualViewport;
+			const c = document.querySelector(".xterm-rows .xterm-cursor")
+				?.getBoundingClientRect();
+			if (!c)
+				return "no cursor";
+			const fuori = c.left < v.offsetLeft - 1 ||
+				c.right > v.offsetLeft + v.width + 1 ||
+				c.top < v.offsetTop - 1 || c.bottom > v.offsetTop + v.height + 1;
+			return fuori ? `the cursor at ${c.left},${c.top} to ${c.right},` +
+				`${c.bottom}; what can be seen ${v.offsetLeft},${v.offsetTop} ` +
+				`to ${v.offsetLeft + v.width},${v.offsetTop + v.height}` : "";
+		});
+		if (!visto)
+			return;
+		await aspetta(50);
+	}
+	assert.fail(visto);
 }

@@ -17,7 +17,8 @@
 
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { apriBrowser, apriPagina, daProvare } from "./browser.js";
+import { apriBrowser, apriPagina, cursoreInVista, daProvare }
+	from "./browser.js";
 import { schermiVeri } from "./terminale-vero.js";
 
 const { nome, html, nativo } = daProvare({ conNativo: true });
@@ -153,32 +154,6 @@ describe(`the page at the student's text size in ${nome}`, {
 		});
 	}
 });
-
-// Whether the cursor's cell is inside the visual viewport, within a pixel,
-// up and down and sideways; waits for it for 5 seconds, as the page brings
-// it there at the next frame.
-async function cursoreInVista(pg) {
-	let visto;
-	for (const fine = Date.now() + 5000; Date.now() < fine;) {
-		visto = await pg.evaluate(() => {
-			const v = visualViewport;
-			const c = document.querySelector(".xterm-rows .xterm-cursor")
-				?.getBoundingClientRect();
-			if (!c)
-				return "no cursor";
-			const fuori = c.left < v.offsetLeft - 1 ||
-				c.right > v.offsetLeft + v.width + 1 ||
-				c.top < v.offsetTop - 1 || c.bottom > v.offsetTop + v.height + 1;
-			return fuori ? `the cursor at ${c.left},${c.top} to ${c.right},` +
-				`${c.bottom}; what can be seen ${v.offsetLeft},${v.offsetTop} ` +
-				`to ${v.offsetLeft + v.width},${v.offsetTop + v.height}` : "";
-		});
-		if (!visto)
-			return;
-		await new Promise((r) => setTimeout(r, 50));
-	}
-	assert.fail(visto);
-}
 
 describe(`the page zoomed in on a phone in ${nome}`, {
 	skip: !conCdp && "only Chromium's protocol zooms a page in",

@@ -84,7 +84,7 @@ const casi = [
 	{ nome: "a prompt that wraps at 21 columns",
 		passi: [PICCOLO, ...risposte("2", "5"), SU, "6", LATO, E, PICCOLO, "6",
 			E] },
-	// A paste as long as many rows, the size changed while it is shown.
+	// A paste as long as many rows, the size changed right after it.
 	{ nome: "a resize while a paste is being shown",
 		passi: [SU, { incolla: "7".repeat(3000) + "\n", poi: LATO },
 			...risposte("1", "1", "1")] },
@@ -183,7 +183,7 @@ describe(`the terminal at another size in ${nome}`, {
 						for (const v of passo.viste)
 							await ridimensiona(v.vista);
 					} else if (passo.poi) {
-						// The size changes while the page shows the paste.
+						// The size changes as soon as the paste is in.
 						await p.passo(passo);
 						await pg.setViewport(vista(passo.poi.vista));
 						await vero.passo(passo);

@@ -34,6 +34,8 @@ export async function schermiVeri(programma, passi, opzioni) {
 	const t = await terminaleVero(programma, opzioni);
 	try {
 		const schermi = [await t.schermo()];
+		// A key that the page drops, where Linux would echo its escape
+		// sequence: the screen must stay as it was.
 		for (const passo of passi)
 			schermi.push(passo.soloPagina ? schermi.at(-1) : await t.passo(passo));
 		return schermi;
@@ -65,15 +67,21 @@ export async function terminaleVero(programma,
 	};
 	// The shell that runs it outlives a Ctrl-C, which the program
 	// meets with the default action all the same.
-	tmux("-f", "/dev/null", "new-session", "-d", "-s", "s", "-x", String(colonne),
-		"-y", String(righe), `trap : INT; ${programma}; sleep 600`);
-	const schermo = () => pulisci(
-		tmux("capture-pane", "-p", "-t", "s").split("\n"));
+	try {
+		tmux("-f", "/dev/null", "new-session", "-d", "-s", "s", "-x",
+			String(colonne), "-y", String(righe),
+			`trap : INT; ${programma}; sleep 600`);
+	} catch (e) {
+		chiudi();
+		throw e;
+	}
+	const cattura = (...da) => pulisci(
+		tmux("capture-pane", "-p", ...da, "-t", "s").split("\n"));
 	const fermo = async (attesa) => {
-		let prima = schermo(), da = Date.now();
+		let prima = cattura(), da = Date.now();
 		for (const fine = Date.now() + 300000; Date.now() < fine;) {
 			await aspetta(50);
-			const ora = schermo();
+			const ora = cattura();
 			if (ora.join("\n") !== prima.join("\n")) {
 				prima = ora;
 				da = Date.now();
@@ -84,10 +92,6 @@ export async function terminaleVero(programma,
 		throw new Error("the real terminal never settled");
 	};
 	const passo = async (passo) => {
-		// A key that the page drops, where Linux would echo its escape
-		// sequence: the screen must stay as it was.
-		if (passo.soloPagina)
-			return fermo(quiete);
 		if (passo.ridimensiona) {
 			const [x, y] = passo.ridimensiona;
 			tmux("resize-window", "-t", "s", "-x", String(x), "-y", String(y));
@@ -124,7 +128,6 @@ export async function terminaleVero(programma,
 		}
 		return fermo(passo.quiete ?? quiete);
 	};
-	const storia = () => pulisci(tmux("capture-pane", "-p", "-S", "-", "-t", "s")
-		.split("\n"));
-	return { schermo: () => fermo(quiete), storia, passo, chiudi };
+	return { schermo: () => fermo(quiete), storia: () => cattura("-S", "-"),
+		passo, chiudi };
 }

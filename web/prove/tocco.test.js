@@ -18,7 +18,8 @@
 
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { apriBrowser, apriPagina, daProvare } from "./browser.js";
+import { apriBrowser, apriPagina, cursoreInVista, daProvare }
+	from "./browser.js";
 import { schermiVeri } from "./terminale-vero.js";
 
 const aspetta = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -556,15 +557,7 @@ describe(`a finger on the terminal in ${nome}`, {
 				await restano(pg, [zoom(2.5), zoom(1.5), zoom(2.5)]);
 				await pg.focus(".xterm-helper-textarea");
 				await pg.keyboard.type("7");
-				await pg.waitForFunction(() => {
-					const v = visualViewport;
-					const q = document.querySelector(".xterm-rows .xterm-cursor")
-						?.getBoundingClientRect();
-					return q && q.left >= v.offsetLeft - 1 &&
-						q.right <= v.offsetLeft + v.width + 1 &&
-						q.top >= v.offsetTop - 1 &&
-						q.bottom <= v.offsetTop + v.height + 1;
-				}, { timeout: 5000 });
+				await cursoreInVista(pg);
 				assert.deepEqual(p.errori, []);
 			} finally {
 				await c.detach();
