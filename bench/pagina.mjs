@@ -184,22 +184,18 @@ async function risposte(browser) {
 }
 
 // The page reloaded in its tab again and again, each time to the text
-// awaited, and its first paint.
+// awaited, and its first paint, as carica() gives them.
 async function ricarica(pagina, testo, volte) {
-	const tempi = [];
-	const dipinti = [];
+	const carichi = [];
 	for (let i = 0; i <= volte; i++) {
 		await pagina.reload();
-		const t = await pagina.evaluate((t) => window.visto(t), testo);
-		const d = await dipintoDopo(pagina);
-		if (i > 0) {
-			tempi.push(t);
-			dipinti.push({ ms: t, dipinto: d });
-		}
+		const ms = await pagina.evaluate((t) => window.visto(t), testo);
+		const dipinto = await dipintoDopo(pagina);
+		if (i > 0)
+			carichi.push({ ms, dipinto });
 	}
 	await pagina.close();
-	tempi.dipinti = dipinti;
-	return tempi;
+	return carichi;
 }
 
 // A dialogue of 100 elements up to its last question, typed in one go as
@@ -225,6 +221,8 @@ const mediana = (v) => {
 	const s = [...v].sort((a, b) => a - b);
 	return s[Math.floor(s.length / 2)];
 };
+// The median time of loads, as carica() and ricarica() give them.
+const inMezzo = (carichi) => mediana(carichi.map((c) => c.ms));
 const ms = (x) => x.toFixed(1).padStart(7);
 const tre = (r) => r.toFixed(3);
 const esito = (r, al) => `${tre(r)} (at most ${al}: ${r <= al ? "met" :
@@ -258,7 +256,7 @@ for (const nome of ["chromium", "firefox"]) {
 		const invii = [];
 		for (let i = 0; i < Math.max(1, volte / 5); i++)
 			invii.push(...await risposte(b.browser));
-		const primi = (f) => mediana(carichi[f].map((c) => c.ms));
+		const primi = (f) => inMezzo(carichi[f]);
 		const dipinti = (f) => mediana(carichi[f].map((c) => c.dipinto ?? NaN));
 		const [nudi, senza, nostri] = ["nudo.html", "senza.html", "ricerca.html"]
 			.map(primi);
@@ -279,13 +277,13 @@ for (const nome of ["chromium", "firefox"]) {
 		console.log(`  Enter to the next prompt: median ${ms(mediana(attese))
 			.trim()}, worst ${ms(Math.max(...attese)).trim()}, frames at worst ` +
 			`${fotogrammi} (at most 1: ${fotogrammi <= 1 ? "met" : "missed"})`);
-		console.log(`  reloaded after 100 elements: the page ${ms(mediana(ripreso))
+		console.log(`  reloaded after 100 elements: the page ${ms(inMezzo(ripreso))
 			.trim()}, the bare page with the same screen ` +
-			`${ms(mediana(nudoCento)).trim()}, the bare page with its prompt ` +
-			`${ms(mediana(nudo)).trim()}; the page x the bare page with the ` +
-			`same screen ${esito(mediana(ripreso) / mediana(nudoCento), 1.25)}; ` +
-			`painted before the screen: the page ${prima(ripreso.dipinti)}, ` +
-			`bare ${prima(nudoCento.dipinti)}`);
+			`${ms(inMezzo(nudoCento)).trim()}, the bare page with its prompt ` +
+			`${ms(inMezzo(nudo)).trim()}; the page x the bare page with the ` +
+			`same screen ${esito(inMezzo(ripreso) / inMezzo(nudoCento), 1.25)}; ` +
+			`painted before the screen: the page ${prima(ripreso)}, ` +
+			`bare ${prima(nudoCento)}`);
 	} finally {
 		await b.chiudi();
 	}
