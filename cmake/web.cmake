@@ -49,7 +49,7 @@ add_custom_command(OUTPUT ricerca.html
 		${web}/disciplina.js ${web}/tema.js ${web}/copia.js ${web}/tastiera.js
 		${web}/ricordo.js ${web}/dimensioni.js ${web}/schermo.js ${web}/corsa.js
 		${web}/stato.js ${web}/regole.js ${web}/tocco.js ${web}/salva.js
-		${web}/stampa.js ${web}/pagina.js
+		${web}/stampa.js ${web}/cornice.js ${web}/scheda.js ${web}/pagina.js
 		${web}/node_modules/.package-lock.json
 	VERBATIM)
 add_custom_target(pagina ALL DEPENDS ricerca.wasm ricerca.html)
@@ -140,10 +140,11 @@ if(BUILD_TESTING)
 			continue()
 		endif()
 		# A finger on the terminal, the page at the student's text size and
-		# zoomed in, and the terminal at another size: WebKit's driver sends
-		# no touches and sets no text size, and WebKitGTK's window is no
-		# narrower than a width of its own, wider than a small phone.
-		foreach(prova tocco ingrandita ridimensiona)
+		# zoomed in, the terminal at another size, and the page in a frame of
+		# another site: WebKit's driver sends no touches, sets no text size
+		# and drives no frames, and WebKitGTK's window is no narrower than a
+		# width of its own, wider than a small phone.
+		foreach(prova tocco ingrandita ridimensiona cornice)
 			add_test(NAME pagina_${prova}_${browser}
 				COMMAND ${RICERCA_NODE} --test ${web}/prove/${prova}.test.js)
 			set_tests_properties(pagina_${prova}_${browser} PROPERTIES

@@ -8,7 +8,9 @@
 // them, as many as fit there, as Termux has them: above a phone's
 // keyboard, on a phone held sideways, a small phone, or at a large text
 // size.  They are RIGHE again where those fit, as when the keyboard closes
-// or the phone is turned upright.  xterm.js puts the rows that leave the
+// or the phone is turned upright.  In a frame, as a school's site embeds
+// the page, on any screen the rows follow the frame's height alike, so
+// that the whole terminal fits in it.  xterm.js puts the rows that leave the
 // top of the screen in its history, and takes them back as the screen
 // grows, so that nothing is lost and nothing is written twice.  When a
 // keyboard takes rows away, the box is brought to the top of what can be
@@ -43,6 +45,8 @@
 //                  (colonne, righe, poi) gives it its size (schermo.js)
 //   d.inVista()    brings the cursor's cell into sight, as a key typed does
 
+import { inCornice } from "./cornice.js";
+
 export const COLONNE = 80;
 const MINIME = 20;
 export const RIGHE = 24;
@@ -57,6 +61,8 @@ const RIGHE_MINIME = 4;
 const CON_TASTIERA = 0.8;
 
 const tattile = matchMedia("(pointer: coarse)");
+// Whether what can be seen bounds the rows.
+const limitate = () => tattile.matches || inCornice;
 
 // The root's font size is the text size that the browser, or the system,
 // gives the page: 16 px unless the student changed it.
@@ -121,7 +127,7 @@ export function misura(terminale, scatola, ridimensiona) {
 				Math.min(COLONNE, Math.floor(spazio / larga)));
 			// The box less its screen: its border and padding.
 			const cornice = scatola.getBoundingClientRect().height - area.height;
-			const righe = tattile.matches ? Math.max(RIGHE_MINIME, Math.min(RIGHE,
+			const righe = limitate() ? Math.max(RIGHE_MINIME, Math.min(RIGHE,
 				Math.floor((alto() - cornice) / alta))) : RIGHE;
 			if (colonne !== terminale.cols || righe !== terminale.rows) {
 				// The line that the new size has written again is no output:

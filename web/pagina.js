@@ -10,8 +10,10 @@
 // (schermo.js), the run (corsa.js), the status line (stato.js), the record
 // (ricordo.js), the keys (tastiera.js), the terminal's size (dimensioni.js),
 // its history under a finger (tocco.js), and the dialogue copied
-// (copia.js), saved (salva.js) and printed (stampa.js).  It reads: start,
-// run, end, again.
+// (copia.js), saved (salva.js) and printed (stampa.js).  In a frame of
+// another site (cornice.js) it takes no keys until the student gives them,
+// says what a sandbox may refuse, and opens in a tab of its own
+// (scheda.js), the dialogue with it.  It reads: start, run, end, again.
 
 import { tema, seguiTema } from "./tema.js";
 import { conControllo, copiaTutto, tastiDiCopia } from "./copia.js";
@@ -24,6 +26,8 @@ import { stampaIntera } from "./stampa.js";
 import { Schermo } from "./schermo.js";
 import { Corsa } from "./corsa.js";
 import { RigaDiStato } from "./stato.js";
+import { inCornice, invita } from "./cornice.js";
+import { apriScheda, dallaCornice } from "./scheda.js";
 
 // The program, decoded by a plain loop, some times faster than a function
 // called for each byte.  It is compiled at once, as browsers let a page
@@ -56,7 +60,9 @@ seguiTema(terminale);
 
 let corsa = null; // the run under way, or the last one
 const schermo = new Schermo(terminale, () => corsa.prendi());
-const memoria = ricordo(document.documentElement.dataset.versione);
+// A tab that a frame opened has the frame's dialogue.
+const memoria = ricordo(document.documentElement.dataset.versione,
+	await dallaCornice());
 // What a record brings back goes to the terminal before a screen reader
 // can hear it.
 const trovato = memoria.letto;
@@ -77,7 +83,8 @@ document.documentElement.classList.add("avviata");
 const dimensioni = misura(terminale, scatola, (colonne, righe, poi) =>
 	schermo.ridimensiona(colonne, righe, poi));
 seguiDito(terminale);
-stampaIntera(terminale, document.getElementById("stampa"));
+invita(terminale, scatola);
+document.documentElement.classList.toggle("in-cornice", inCornice);
 
 const stato = new RigaDiStato(document.getElementById("stato"),
 	terminale.element.querySelector(".live-region"));
@@ -85,6 +92,22 @@ const bottone = document.getElementById("ancora");
 const bottoneFerma = document.getElementById("ferma");
 const bottoneCopia = document.getElementById("copia");
 const bottoneSalva = document.getElementById("salva");
+const bottoneScheda = document.getElementById("scheda");
+stampaIntera(terminale, document.getElementById("stampa"), {
+	cornice: inCornice,
+	negata: () => stato.premetti("Il sito che contiene questa pagina non le " +
+		"permette di stampare: apri la pagina con «Apri in una scheda a sé» " +
+		"e stampala da lì."),
+});
+// Said before a reload would lose the dialogue, not after.
+const nota = document.getElementById("nota");
+if (!memoria.conserva) {
+	nota.textContent = "Qui il dialogo non può essere conservato: se la " +
+		"pagina viene ricaricata, ricomincia da capo." + (inCornice
+		? " Con «Apri in una scheda a sé» si apre dove può esserlo." : "");
+	nota.hidden = false;
+}
+bottoneScheda.hidden = !inCornice;
 
 // Ctrl-V, and Cmd-V on a Mac, paste as they do everywhere else in a
 // browser: the terminal leaves them to the browser instead of sending ^V,
@@ -108,6 +131,7 @@ const tasti = tastiera(terminale, {
 bottone.addEventListener("click", () => avvia());
 bottoneCopia.addEventListener("click", copiaTesto);
 bottoneSalva.addEventListener("click", salvaTesto);
+bottoneScheda.addEventListener("click", apriTesto);
 // A phone's keyboard has no Ctrl key: the button stops the program as
 // Ctrl-C does.  The focus goes back to the terminal, where Enter then runs
 // the program again.
@@ -128,13 +152,14 @@ memoria.tieni(() => {
 // column where the run before left the cursor, if there was one, read
 // only as this run begins: Ctrl-C ends a run before its ^C is echoed.
 function avvia(ripresa, { colonnaPrima = corsa?.colonna,
-	ripristinato = false } = {}) {
+	ripristinato = false, fuoco = true } = {}) {
 	// The focus goes to the terminal, and the button that may have held it
 	// is hidden only once the program has said something: a screen reader
 	// that hears of the button gone before it hears of the focus moved
 	// puts its own focus on the terminal without a word, and stays in the
 	// mode in which keys move it about the page.
-	terminale.focus();
+	if (fuoco)
+		terminale.focus();
 	corsa = new Corsa(modulo, { schermo, tasti, colonnaPrima, ripresa, finita,
 		attende: () => memoria.segna() });
 	stato.dici((ripristinato ? "Il dialogo è stato ripristinato. " : "") +
@@ -174,19 +199,38 @@ async function copiaTesto() {
 		: `Testo del terminale copiato: ${righe(n)}.`);
 }
 
+// In a frame the page cannot tell whether the browser downloaded the
+// file: a sandbox without allow-downloads drops it and says nothing.
 function salvaTesto() {
 	const file = salvaTutto(terminale);
 	terminale.focus();
 	stato.premetti(file === null
 		? "Il browser non ha permesso di salvare il testo."
-		: `Testo del terminale salvato nel file ${file.nome}: ` +
-			`${righe(file.quante)}.`);
+		: inCornice
+			? `Testo del terminale dato al browser come file ${file.nome}: ` +
+				`${righe(file.quante)}. Se il file non arriva, il sito che ` +
+				"contiene questa pagina non permette di scaricarlo: apri la " +
+				"pagina con «Apri in una scheda a sé» e salvalo da lì."
+			: `Testo del terminale salvato nel file ${file.nome}: ` +
+				`${righe(file.quante)}.`);
+}
+
+// The tab asks for the record once it has opened: the dialogue as it is
+// then goes to it.
+function apriTesto() {
+	const aperta = apriScheda(() => memoria.adesso(), () => stato.premetti(
+		"Il dialogo fin qui è nella nuova scheda, dove prosegue."));
+	if (!aperta)
+		stato.premetti("Il sito che contiene questa pagina non le permette " +
+			"di aprire una scheda: apri in una nuova scheda l'indirizzo " +
+			`${location.href.replace(/#.*$/, "")}.`);
 }
 
 // Brought back, the run under way goes on; a dialogue whose last run had
 // ended goes on with a new one, as after an Enter.
+// In a frame, the keys stay the lesson's until the student gives them.
 if (trovato?.corsa)
-	avvia(trovato.corsa, { ripristinato: true });
+	avvia(trovato.corsa, { ripristinato: true, fuoco: !inCornice });
 else
 	avvia(undefined, { colonnaPrima: trovato?.colonnaCursore,
-		ripristinato: !!trovato });
+		ripristinato: !!trovato, fuoco: !inCornice });

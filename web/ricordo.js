@@ -20,12 +20,17 @@
 // that fitted stays, and a record longer than MASSIMO characters, which
 // could not be written in good time, is not tried.
 //
-//   const r = ricordo(versione)
-//   r.letto        the record found as the page opened, or null
+//   const r = ricordo(versione, portato)
+//   r.letto        the record found as the page opened, or null; where
+//                  portato, a record brought from elsewhere, is valid, it
+//                  is that one, in place of what storage holds
+//   r.conserva     whether a record can be written here at all: not where
+//                  storage is refused, as in a sandboxed frame, or full
 //   r.tieni(stato) from then on, the record is written from stato(), which
 //                  gives what it is to hold, or null while there is
 //                  nothing new to write
 //   r.segna()      the dialogue has changed: it is written soon
+//   r.adesso()     the record as it would be written now, or null
 //
 // A record holds, besides the page's version:
 //   schermo          all that went to the terminal, as it was written
@@ -65,15 +70,15 @@ function valido(r, versione) {
 			testo(corsa.inArrivo)));
 }
 
-export function ricordo(versione) {
+export function ricordo(versione, portato = null) {
 	let memoria = null;
-	let letto = null;
+	let letto = valido(portato, versione) ? portato : null;
 	try {
 		memoria = sessionStorage;
 		const r = JSON.parse(memoria.getItem(CHIAVE));
-		if (valido(r, versione))
+		if (!letto && valido(r, versione))
 			letto = r;
-		else if (r !== null)
+		else if (!letto && r !== null)
 			memoria.removeItem(CHIAVE);
 	} catch {
 		// no storage here, or a record that is not JSON
@@ -82,6 +87,16 @@ export function ricordo(versione) {
 		} catch {
 			// refused
 		}
+	}
+	// Storage that can be read may still refuse every write; a full one
+	// keeps the record that it has.
+	let conserva = false;
+	try {
+		memoria.setItem(`${CHIAVE}.prova`, "");
+		memoria.removeItem(`${CHIAVE}.prova`);
+		conserva = true;
+	} catch {
+		// refused, or full
 	}
 
 	let stato = () => null;
@@ -108,11 +123,16 @@ export function ricordo(versione) {
 	});
 	return {
 		letto,
+		conserva,
 		tieni(dato) {
 			stato = dato;
 		},
 		segna() {
 			tempo ??= setTimeout(salva, INDUGIO);
+		},
+		adesso() {
+			const s = stato();
+			return s ? componi(versione, s) : null;
 		},
 	};
 }

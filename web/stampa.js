@@ -8,17 +8,32 @@
 // emptied after: on screen it is never shown, and nothing of the screen
 // changes, the run included.
 //
-//   stampaIntera(terminale, foglio)   foglio the element printed in place
-//                                     of the terminal
+// In a frame, the lesson around it printed gives only what the frame's box
+// shows: the sheet then begins with a line that says so, and how to print
+// the whole dialogue.  Ctrl-P and Cmd-P there print the page alone, by its
+// own print(), whole; a sandbox without allow-modals ignores print() and
+// tells the page nothing, so that a print that has not begun by ATTESA is
+// taken to be refused.
+//
+//   stampaIntera(terminale, foglio, { cornice, negata })
+//       foglio the element printed in place of the terminal; with cornice,
+//       the page stands in a frame, and negata() is called where the
+//       browser did not let it print
 
 import { dialogo } from "./copia.js";
 
-export function stampaIntera(terminale, foglio) {
+const ATTESA = 1000;
+
+export function stampaIntera(terminale, foglio, { cornice = false,
+	negata = () => {} } = {}) {
+	let iniziata = false;
 	const riempi = () => {
+		iniziata = true;
 		foglio.textContent = dialogo(terminale).testo;
 	};
 	const svuota = () => {
 		foglio.textContent = "";
+		document.documentElement.classList.remove("stampa-sola");
 	};
 	addEventListener("beforeprint", riempi);
 	addEventListener("afterprint", svuota);
@@ -27,4 +42,25 @@ export function stampaIntera(terminale, foglio) {
 	const stampa = matchMedia("print");
 	stampa.addEventListener("change", () => stampa.matches ? riempi() :
 		svuota());
+	if (!cornice)
+		return;
+	// Before the terminal, which would type the key to the program.
+	addEventListener("keydown", (e) => {
+		if (!(e.ctrlKey || e.metaKey) || e.altKey || e.shiftKey ||
+			e.key.toLowerCase() !== "p")
+			return;
+		e.preventDefault();
+		e.stopImmediatePropagation();
+		iniziata = false;
+		document.documentElement.classList.add("stampa-sola");
+		print();
+		if (iniziata)
+			return;
+		setTimeout(() => {
+			if (!iniziata) {
+				document.documentElement.classList.remove("stampa-sola");
+				negata();
+			}
+		}, ATTESA);
+	}, true);
 }
