@@ -49,7 +49,8 @@ add_custom_command(OUTPUT ricerca.html
 		${web}/disciplina.js ${web}/tema.js ${web}/copia.js ${web}/tastiera.js
 		${web}/ricordo.js ${web}/dimensioni.js ${web}/schermo.js ${web}/corsa.js
 		${web}/stato.js ${web}/regole.js ${web}/tocco.js ${web}/salva.js
-		${web}/stampa.js ${web}/cornice.js ${web}/scheda.js ${web}/pagina.js
+		${web}/stampa.js ${web}/cornice.js ${web}/scheda.js
+		${web}/trascrizione.js ${web}/pagina.js
 		${web}/node_modules/.package-lock.json
 	VERBATIM)
 add_custom_target(pagina ALL DEPENDS ricerca.wasm ricerca.html)

@@ -4,11 +4,10 @@
 //   const copia = tastiDiCopia(terminale)
 //   copia(e)                whether the key event e copies the selection,
 //                           which it does at its keydown
-//   copiaTutto(terminale)   Promise of the lines put on the clipboard, or
-//                           of null where the browser did not allow it
-//   dialogo(terminale)      all that the terminal holds, as the lines that
-//                           a copy takes, each ended by a line feed, and
-//                           how many they are: what is printed and saved
+//   copiaTutto(dialogo)     Promise of the lines put on the clipboard, or
+//                           of null where the browser did not allow it;
+//                           dialogo() gives the dialogue's text and how
+//                           many lines it holds (trascrizione.js)
 
 // Whether e is the key of that letter with Ctrl, or Cmd on a Mac.
 export const conControllo = (e, lettera) => (e.ctrlKey || e.metaKey) &&
@@ -36,33 +35,11 @@ export function tastiDiCopia(terminale) {
 	};
 }
 
-// All that the terminal holds, scrollback included, as the lines that the
-// program and the student wrote: a row that a long line wrapped onto is
-// joined to the row before it, whose blanks at its end are the line's
-// own; a line keeps none at its end, and the empty rows under the last
-// line are none.
-function righe(terminale) {
-	const schermo = terminale.buffer.active;
-	const dette = [];
-	for (let i = 0; i < schermo.length; i++) {
-		const r = schermo.getLine(i);
-		const t = r.translateToString();
-		if (r.isWrapped && dette.length > 0)
-			dette[dette.length - 1] += t;
-		else
-			dette.push(t);
-	}
-	const linee = dette.map((r) => r.replace(/ +$/, ""));
-	while (linee.length > 0 && linee[linee.length - 1] === "")
-		linee.pop();
-	return linee;
-}
-
 // The clipboard's API is there only in a secure context: over plain http,
 // as on many a school's site, the browser's copy command does it, on a
 // hidden text selected whole.
-export async function copiaTutto(terminale) {
-	const { testo, quante } = dialogo(terminale);
+export async function copiaTutto(dialogo) {
+	const { testo, quante } = dialogo();
 	if (navigator.clipboard?.writeText) {
 		try {
 			await navigator.clipboard.writeText(testo);
@@ -72,11 +49,6 @@ export async function copiaTutto(terminale) {
 		}
 	}
 	return copiaNascosto(testo) ? quante : null;
-}
-
-export function dialogo(terminale) {
-	const linee = righe(terminale);
-	return { testo: linee.map((l) => l + "\n").join(""), quante: linee.length };
 }
 
 // The hidden text goes as soon as it is copied: left behind, it would sit

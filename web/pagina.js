@@ -93,7 +93,7 @@ const bottoneFerma = document.getElementById("ferma");
 const bottoneCopia = document.getElementById("copia");
 const bottoneSalva = document.getElementById("salva");
 const bottoneScheda = document.getElementById("scheda");
-stampaIntera(terminale, document.getElementById("stampa"), {
+stampaIntera(() => schermo.dialogo(), document.getElementById("stampa"), {
 	cornice: inCornice,
 	negata: () => stato.premetti("Il sito che contiene questa pagina non le " +
 		"permette di stampare: apri la pagina con «Apri in una scheda a sé» " +
@@ -192,7 +192,7 @@ function finita(uscita, interrotta) {
 const righe = (n) => `${n} ${n === 1 ? "riga" : "righe"}`;
 
 async function copiaTesto() {
-	const n = await copiaTutto(terminale);
+	const n = await copiaTutto(() => schermo.dialogo());
 	terminale.focus();
 	stato.premetti(n === null
 		? "Il browser non ha permesso di copiare il testo."
@@ -202,7 +202,7 @@ async function copiaTesto() {
 // In a frame the page cannot tell whether the browser downloaded the
 // file: a sandbox without allow-downloads drops it and says nothing.
 function salvaTesto() {
-	const file = salvaTutto(terminale);
+	const file = salvaTutto(() => schermo.dialogo());
 	terminale.focus();
 	stato.premetti(file === null
 		? "Il browser non ha permesso di salvare il testo."

@@ -6,10 +6,10 @@
 // before it gets -2, -3 and so on, so that no file replaces another, and
 // the name that the status line gives is the file's.
 //
-//   salvaTutto(terminale)   the name of the file and its lines, or null
-//                           where the browser did not allow it
-
-import { dialogo } from "./copia.js";
+//   salvaTutto(dialogo)     the name of the file and its lines, or null
+//                           where the browser did not allow it; dialogo()
+//                           gives the dialogue's text and how many lines
+//                           it holds
 
 // Long enough for the slowest browser to have read the file.
 const TIENI = 60000;
@@ -30,8 +30,8 @@ function nomeNuovo() {
 	return `ricerca-${secondo}${volte > 1 ? `-${volte}` : ""}.txt`;
 }
 
-export function salvaTutto(terminale) {
-	const { testo, quante } = dialogo(terminale);
+export function salvaTutto(dialogo) {
+	const { testo, quante } = dialogo();
 	const nome = nomeNuovo();
 	try {
 		const indirizzo = URL.createObjectURL(

@@ -20,7 +20,8 @@
 //
 // What has gone to the screen is kept as it was written, for the record of
 // the dialogue: as much as the terminal keeps, and no more than a record
-// holds.
+// holds.  It is also kept as the dialogue's lines, whatever the screen's
+// width (trascrizione.js): what is copied, printed and saved.
 //
 // At another size, xterm.js lays out again every line but the one that
 // holds the cursor: that one it leaves to the program, as a shell draws
@@ -42,12 +43,15 @@
 //   s.svuota()         what waits goes to the screen now
 //   s.indietro         whether the screen is behind
 //   s.scritto()        all that has gone to the screen and waits to go
+//   s.dialogo()        the dialogue's lines that have gone to the screen,
+//                      as text, and how many they are
 //   s.ridimensiona(colonne, righe, poi)   the terminal at that size, now or
 //                      once what was written has been drawn; then
 //                      poi(righe it had)
 
 import { RIGHE } from "./dimensioni.js";
 import { MASSIMO } from "./ricordo.js";
+import { Trascrizione } from "./trascrizione.js";
 
 // Characters written to the screen and not yet drawn, beyond which keys
 // wait.
@@ -68,6 +72,10 @@ export class Schermo {
 		this.attesa = ""; // what goes with the next write
 		this.primo = true; // until the first screen has gone
 		this.misura = null; // the size that waits for the screen
+		// As many lines as the terminal holds rows, and so at least all
+		// the lines that it holds.
+		this.trascrizione = new Trascrizione(terminale.options.scrollback +
+			RIGHE);
 		// Backspace at the start of a row that a long line wrapped onto
 		// goes back to the end of the row above, as on a real terminal.
 		this.subito();
@@ -83,6 +91,7 @@ export class Schermo {
 		const fine = corsa ? testo.lastIndexOf("\n") + 1 : testo.length;
 		this.attesa = testo.slice(fine);
 		this.pezzi = [testo.slice(0, fine)];
+		this.trascrizione.scrivi(this.pezzi[0]);
 		this.subito();
 		await new Promise((fatto) => this.terminale.write(this.pezzi[0], fatto));
 	}
@@ -99,6 +108,7 @@ export class Schermo {
 			this.subito();
 		}
 		this.pezzi.push(testo);
+		this.trascrizione.scrivi(testo);
 		this.inCoda += testo.length;
 		this.terminale.write(testo, () => {
 			const indietro = this.indietro;
@@ -117,51 +127,114 @@ export class Schermo {
 		}
 		this.misura = null;
 		const t = this.terminale;
+		const b = () => t.buffer.active;
 		const prima = t.rows;
 		if (colonne === t.cols && righe === prima)
 			return;
-		const { inizio, testo, daRifare } = this.rigaDelCursore(colonne);
-		// Where the line begins, wherever the rows above it go.
-		const segno = daRifare ? t.registerMarker(inizio) : null;
-		t.resize(colonne, righe);
-		if (segno) {
-			const riga = segno.line - t.buffer.active.baseY;
-			segno.dispose();
-			// Parsed at once, and drawn with the new size.  A line that
-			// begins above the screen cannot be reached there.  What is
-			// written at once is taken for a key, which would scroll the
-			// history to its end: scrolled back, it stays.
-			if (riga >= 0) {
-				const b = t.buffer.active;
-				const vista = b.viewportY < b.baseY ? b.viewportY : null;
-				this.subito();
-				t.write(`\x1b[${riga + 1};1H\x1b[J${testo}`);
-				if (vista !== null)
-					t.scrollToLine(vista);
-			}
+		const { inizio, daRifare } = this.rigaDelCursore(colonne);
+		if (!daRifare) {
+			t.resize(colonne, righe);
+			poi(prima);
+			return;
 		}
+		// Where the line begins, wherever the rows above it go, and the
+		// rows that the student scrolled back to and selected: the same
+		// rows, after the line is written again, whatever it adds below
+		// them, and whatever a full history lets go above them.
+		const segno = t.registerMarker(inizio);
+		const vista = b().viewportY < b().baseY ? b().viewportY : null;
+		const scelta = t.getSelectionPosition();
+		const segni = [vista, scelta?.start.y, scelta?.end.y].map((y) =>
+			y === undefined || y === null ? null
+				: t.registerMarker(y - b().baseY - b().cursorY));
+		t.resize(colonne, righe);
+		const riga = segno.line - b().baseY;
+		const dove = (m) => m && !m.isDisposed ? m.line : null;
+		let righeDopo = segni.map(dove);
+		if (riga >= 0) {
+			// Drawn with the new size at once: no frame shows it cut.
+			this.tace(() => t.write(`\x1b[${riga + 1};1H\x1b[J` +
+				this.trascrizione.riga()), this.trascrizione.riga());
+			righeDopo = segni.map(dove);
+		} else {
+			// A line that begins above the screen cannot be reached there:
+			// the whole screen is written again at the new size, as a
+			// reload writes it.  The rows above the line are the same lines
+			// wrapped at the same width, counted from where it begins.
+			const inizioPrima = segno.isDisposed ? null : segno.line;
+			this.tace(() => t.write("\x1bc\x1b[?45h" + this.ultimeRighe().join("")),
+				null);
+			let inizioOra = b().baseY + b().cursorY;
+			while (inizioOra > 0 && b().getLine(inizioOra).isWrapped)
+				inizioOra--;
+			righeDopo = righeDopo.map((y) => y === null || inizioPrima === null
+				? y : y - inizioPrima + inizioOra);
+		}
+		segno.dispose();
+		segni.forEach((m) => m?.dispose());
+		const [primaVista, da, a] = righeDopo;
+		if (vista !== null && primaVista !== null)
+			t.scrollToLine(Math.max(0, primaVista));
+		if (scelta && da !== null && a !== null)
+			t.select(scelta.start.x, da, (a - da) * t.cols + scelta.end.x -
+				scelta.start.x);
 		poi(prima);
 	}
 
-	// The line that holds the cursor, from the row where it begins, as the
-	// characters of its cells up to the cursor, the blanks that a Tab
-	// stepped over as blanks; inizio, its first row, counted from the
-	// cursor's; and whether the terminal would leave it otherwise than as
-	// it should be at colonne columns: wrapped, or as long as a row, at
+	// Writes the page's own redraw at once: xterm.js parses a write that
+	// follows a key at once, and so draws it with the new size, but takes it
+	// for the answer to a key, which clears the selection and scrolls the
+	// history to its end (the caller puts both back), and says it again to a
+	// screen reader, as a terminal that changes size does not.  So what
+	// xterm.js then adds to its live region is taken away again before the
+	// browser tells of it, at the change, in a microtask: detto, the text
+	// that it adds, or with null, all that it adds at once.
+	tace(scrivi, detto) {
+		// The redraw's characters only: its escape sequences say nothing.
+		detto = detto?.replace(/[\x00-\x1f]/g, "") ?? null;
+		const voce = this.terminale.element.querySelector(".live-region");
+		let prima = voce.textContent;
+		const osserva = new MutationObserver(() => {
+			const ora = voce.textContent;
+			if (ora.length < prima.length || !ora.startsWith(prima)) {
+				// Emptied, as by a key: what it adds next is the redraw's.
+				prima = ora;
+				return;
+			}
+			const nuovo = ora.slice(prima.length);
+			if (!nuovo)
+				return;
+			osserva.disconnect();
+			clearTimeout(tempo);
+			const via = detto === null ? nuovo.length
+				: nuovo.startsWith(detto) ? detto.length : 0;
+			if (via > 0)
+				voce.textContent = prima + nuovo.slice(via);
+		});
+		// xterm.js hands its live region what it was written within a tenth
+		// of a second.
+		const tempo = setTimeout(() => osserva.disconnect(), 1000);
+		osserva.observe(voce, { childList: true, characterData: true,
+			subtree: true });
+		this.subito();
+		scrivi();
+	}
+
+	// The line that holds the cursor: inizio, its first row, counted from
+	// the cursor's; and whether the terminal would leave it otherwise than
+	// as it should be at colonne columns: wrapped, or as long as a row, at
 	// another width; at any size, with the cursor past the last column,
-	// where a full row leaves it.
+	// where a full row leaves it.  What it holds is the dialogue's own
+	// (trascrizione.js), never its cells: a wide character that did not fit
+	// at a row's end left a blank cell that no one typed.
 	rigaDelCursore(colonne) {
 		const b = this.terminale.buffer.active;
 		const cursore = b.baseY + b.cursorY;
 		let riga = cursore;
 		while (riga > 0 && b.getLine(riga).isWrapped)
 			riga--;
-		let testo = "";
-		for (let r = riga; r < cursore; r++)
-			testo += b.getLine(r).translateToString(false);
-		testo += b.getLine(cursore).translateToString(false, 0, b.cursorX);
 		const prima = this.terminale.cols;
-		return { inizio: riga - cursore, testo, daRifare: colonne === prima
+		return { inizio: riga - cursore, daRifare: colonne === prima
 			? b.cursorX >= prima
 			: riga < cursore || b.cursorX >= Math.min(colonne, prima) };
 	}
@@ -173,6 +246,10 @@ export class Schermo {
 
 	get indietro() {
 		return this.inCoda > SOGLIA;
+	}
+
+	dialogo() {
+		return this.trascrizione.dialogo();
 	}
 
 	scritto() {

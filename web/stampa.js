@@ -15,21 +15,20 @@
 // tells the page nothing, so that a print that has not begun by ATTESA is
 // taken to be refused.
 //
-//   stampaIntera(terminale, foglio, { cornice, negata })
-//       foglio the element printed in place of the terminal; with cornice,
+//   stampaIntera(dialogo, foglio, { cornice, negata })
+//       dialogo() gives the dialogue's text, foglio is the element printed
+//       in place of the terminal; with cornice,
 //       the page stands in a frame, and negata() is called where the
 //       browser did not let it print
 
-import { dialogo } from "./copia.js";
-
 const ATTESA = 1000;
 
-export function stampaIntera(terminale, foglio, { cornice = false,
+export function stampaIntera(dialogo, foglio, { cornice = false,
 	negata = () => {} } = {}) {
 	let iniziata = false;
 	const riempi = () => {
 		iniziata = true;
-		foglio.textContent = dialogo(terminale).testo;
+		foglio.textContent = dialogo().testo;
 	};
 	const svuota = () => {
 		foglio.textContent = "";

@@ -39,10 +39,19 @@ const SU_TASTIERA = { vista: [390, 420] };
 const LATO = { vista: [844, 390] };
 const LATO_TASTIERA = { vista: [844, 300] };
 const PICCOLO = { vista: [220, 740] };
+// A computer's window, and the same narrowed by a few columns.
+const FINESTRA = { vista: [900, 700] };
+const STRETTA = { vista: [690, 700] };
 const dodici = "1 2 3 4 5 6 7 8 9 10 11 12";
 // As long as a row of 80, and of 40, with the first prompt before it.
 const pieno80 = "1".repeat(80 - 23);
 const pieno40 = "1".repeat(40 - 23);
+// A list pasted on one line, as a student pastes it: the program then
+// writes all the prompts of its elements on one line, as long as many
+// screens, and waits at its end.
+const lista = `100 ${Array.from({ length: 100 }, (_, i) => i * 7).join(" ")}\n`;
+// Wide characters: at 40 columns the ninth does not fit after the prompt.
+const cinese = "一二三四五六七八九十";
 
 // Each case begins at the size of its first step.  soloTelefono: a case
 // whose rows alone change, which a window on a computer does not do.
@@ -88,6 +97,19 @@ const casi = [
 	{ nome: "a resize while a paste is being shown",
 		passi: [SU, { incolla: "7".repeat(3000) + "\n", poi: LATO },
 			...risposte("1", "1", "1")] },
+	// A line that begins above the screen: the pasted list, turned and
+	// turned back, and narrowed on a computer.
+	{ nome: "a list pasted on one line, upright, turned and turned back",
+		passi: [SU, { incolla: lista }, LATO, SU, ...risposte("693")] },
+	{ nome: "a list pasted on one line, then the window narrowed",
+		passi: [FINESTRA, { incolla: lista }, STRETTA, FINESTRA, STRETTA,
+			...risposte("14")] },
+	// Wide characters, where one does not fit at a row's end: copied as
+	// typed, with no blank, at one size and after a turn.
+	{ nome: "a line of wide characters, copied",
+		passi: [SU, cinese, E, ...risposte("1", "2", "2")] },
+	{ nome: "a line of wide characters, turned sideways",
+		passi: [SU, cinese, LATO, "5", SU, E, ...risposte("1", "2", "2")] },
 	// Several changes before the next key.
 	{ nome: "several resizes in a row, then the next key",
 		passi: [SU, dodici, { viste: [LATO, PICCOLO, SU, LATO, PICCOLO] }, BS,
