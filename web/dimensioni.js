@@ -107,11 +107,17 @@ export function misura(terminale, scatola, ridimensiona) {
 	// for whoever looks at the page.
 	//
 	// Only the keyboard brings the cursor's cell into sight here: one that
-	// opens, one that gives the terminal other rows, and rows taken away on
-	// a touch screen, as when the phone is turned with its keyboard open.
-	// The browser's bars that come and go, a pinch, a window made taller or
-	// shorter leave the history and the page where the student put them,
-	// as a terminal scrolled back stays when its window changes size.
+	// opens, and one that gives the terminal other rows, as when the phone
+	// is turned with its keyboard open.  The browser's bars that come and
+	// go, a pinch, a window made taller or shorter or narrower, a phone
+	// turned with its keyboard closed leave the history and the page where
+	// the student put them, as a terminal scrolled back stays when its
+	// window changes size.
+	//
+	// The size asked for last is the one that counts: the screen may hold
+	// one back until it has drawn a long paste, and a window that goes back
+	// to the terminal's own size meanwhile asks for that one again.
+	let chiesta = [terminale.cols, terminale.rows];
 	let daSolo = false;
 	const adatta = () => {
 		const stile = getComputedStyle(scatola);
@@ -129,7 +135,8 @@ export function misura(terminale, scatola, ridimensiona) {
 			const cornice = scatola.getBoundingClientRect().height - area.height;
 			const righe = limitate() ? Math.max(RIGHE_MINIME, Math.min(RIGHE,
 				Math.floor((alto() - cornice) / alta))) : RIGHE;
-			if (colonne !== terminale.cols || righe !== terminale.rows) {
+			if (colonne !== chiesta[0] || righe !== chiesta[1]) {
+				chiesta = [colonne, righe];
 				// The line that the new size has written again is no output:
 				// it leaves a history scrolled back where it is.
 				daSolo = true;
@@ -160,7 +167,7 @@ export function misura(terminale, scatola, ridimensiona) {
 		// to the top of what can be seen.
 		if (perTastiera)
 			scatola.scrollIntoView({ block: "start", inline: "nearest" });
-		if (perTastiera || terminale.rows < prima)
+		if (perTastiera)
 			inVista();
 	};
 

@@ -46,8 +46,9 @@
 //   s.dialogo()        the dialogue's lines that have gone to the screen,
 //                      as text, and how many they are
 //   s.ridimensiona(colonne, righe, poi)   the terminal at that size, now or
-//                      once what was written has been drawn; then
-//                      poi(righe it had)
+//                      once what was written has been drawn, the last size
+//                      asked for meanwhile; then poi(righe it had), unless
+//                      it was the size that the terminal has
 
 import { RIGHE } from "./dimensioni.js";
 import { MASSIMO } from "./ricordo.js";
@@ -132,24 +133,28 @@ export class Schermo {
 		if (colonne === t.cols && righe === prima)
 			return;
 		const { inizio, daRifare } = this.rigaDelCursore(colonne);
-		if (!daRifare) {
-			t.resize(colonne, righe);
-			poi(prima);
-			return;
-		}
-		// Where the line begins, wherever the rows above it go, and the
-		// rows that the student scrolled back to and selected: the same
-		// rows, after the line is written again, whatever it adds below
-		// them, and whatever a full history lets go above them.
-		const segno = t.registerMarker(inizio);
+		// The rows that the student scrolled back to, and selected: the
+		// same rows at the new size, as xterm.js, which moves a history
+		// scrolled back when the rows get fewer, would not leave them, and
+		// after the line is written again, whatever that adds below them
+		// and whatever a full history lets go above them.
 		const vista = b().viewportY < b().baseY ? b().viewportY : null;
-		const scelta = t.getSelectionPosition();
+		const scelta = daRifare ? t.getSelectionPosition() : undefined;
 		const segni = [vista, scelta?.start.y, scelta?.end.y].map((y) =>
 			y === undefined || y === null ? null
 				: t.registerMarker(y - b().baseY - b().cursorY));
+		const dove = (m) => m && !m.isDisposed ? m.line : null;
+		if (!daRifare) {
+			t.resize(colonne, righe);
+			this.rimetti(vista, dove(segni[0]));
+			segni.forEach((m) => m?.dispose());
+			poi(prima);
+			return;
+		}
+		// Where the line begins, wherever the rows above it go.
+		const segno = t.registerMarker(inizio);
 		t.resize(colonne, righe);
 		const riga = segno.line - b().baseY;
-		const dove = (m) => m && !m.isDisposed ? m.line : null;
 		let righeDopo = segni.map(dove);
 		if (riga >= 0) {
 			// Drawn with the new size at once: no frame shows it cut.
@@ -173,12 +178,17 @@ export class Schermo {
 		segno.dispose();
 		segni.forEach((m) => m?.dispose());
 		const [primaVista, da, a] = righeDopo;
-		if (vista !== null && primaVista !== null)
-			t.scrollToLine(Math.max(0, primaVista));
+		this.rimetti(vista, primaVista);
 		if (scelta && da !== null && a !== null)
 			t.select(scelta.start.x, da, (a - da) * t.cols + scelta.end.x -
 				scelta.start.x);
 		poi(prima);
+	}
+
+	// A history that was scrolled back, to row riga now.
+	rimetti(vista, riga) {
+		if (vista !== null && riga !== null)
+			this.terminale.scrollToLine(Math.max(0, riga));
 	}
 
 	// Writes the page's own redraw at once: xterm.js parses a write that

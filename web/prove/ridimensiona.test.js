@@ -136,14 +136,19 @@ describe(`the terminal at another size in ${nome}`, {
 		await b?.chiudi();
 	});
 
-	const vista = ([width, height]) => conCdp ? { width, height,
-		deviceScaleFactor: 2, isMobile: true, hasTouch: true }
+	const fotogrammi = (pg) => pg.evaluate(() => new Promise((fatto) =>
+		requestAnimationFrame(() => requestAnimationFrame(fatto))));
+
+	// A phone's viewport in Chromium, a window's elsewhere; with finestra,
+	// a computer's window in every browser.
+	const vista = ([width, height], finestra = false) => conCdp && !finestra
+		? { width, height, deviceScaleFactor: 2, isMobile: true, hasTouch: true }
 		: { width, height };
 
 	// The page at that size: its columns and rows, once they have stayed
 	// for a few looks.
-	async function misura(pg, v) {
-		await pg.setViewport(vista(v));
+	async function misura(pg, v, finestra = false) {
+		await pg.setViewport(vista(v, finestra));
 		let prima = "";
 		let stessa = 0;
 		for (const fine = Date.now() + 10000; Date.now() < fine;) {
@@ -181,6 +186,182 @@ describe(`the terminal at another size in ${nome}`, {
 		assert.fail(`screen:\n${visto.join("\n")}\n---\nexpected the last ` +
 			`rows, at least ${schermo.length}, of:\n${tutto.join("\n")}`);
 	}
+
+	// What a screen reader would be told of the live region: its text once
+	// the microtasks after each change have run, as the browser then
+	// tells of it.
+	const ascolta = (pg) => pg.evaluate(() => {
+		const voce = document.querySelector(".live-region");
+		window.sentito = [];
+		new MutationObserver(() => queueMicrotask(() =>
+			window.sentito.push(voce.textContent))).observe(voce,
+			{ childList: true, characterData: true, subtree: true });
+	});
+	const sentito = (pg) => pg.evaluate(() => window.sentito.join("|"));
+
+	// Once the screen has stayed the same for a second, the program
+	// waiting at the end of its last row, as after a paste typed ahead.
+	async function quieto(p) {
+		let prima = "";
+		let da = Date.now();
+		for (const fine = Date.now() + 120000; Date.now() < fine;) {
+			const ora = (await p.schermo()).join("\n");
+			if (ora !== prima) {
+				prima = ora;
+				da = Date.now();
+			} else if (Date.now() - da > 1000 &&
+				ora.endsWith("Dimensione dell'array:")) {
+				return;
+			}
+			await aspetta(100);
+		}
+		assert.fail("the screen never settled");
+	}
+	const senzaSpazi = (r) => [r.join("").replace(/ /g, "")];
+
+	// A change of size says nothing: the line written again at the new
+	// size is not said again, and what the program writes next is.  In
+	// Chromium a full row's line through the keyboard's opening and
+	// closing, twice; in Firefox, whose window's rows stay, a line longer
+	// than a row through a narrower and a wider window.
+	it("a change of size says nothing to a screen reader", async () => {
+		const [primi, riga, viste] = conCdp
+			? [SU, pieno40, [SU_TASTIERA, SU, SU_TASTIERA, SU]]
+			: [LATO, "9".repeat(100), [PICCOLO, LATO, PICCOLO]];
+		const p = await apriPagina(b, html, { telefono: conCdp,
+			vista: vista(primi.vista) });
+		const pg = p.pagina;
+		try {
+			await misura(pg, primi.vista);
+			await p.atteso(["Dimensione dell'array:"]);
+			await p.passo(riga);
+			await p.atteso([`Dimensione dell'array: ${riga}`], 20000,
+				(r) => [r.join("")]);
+			await fotogrammi(pg);
+			await aspetta(300);
+			await ascolta(pg);
+			let prima = await misura(pg, primi.vista);
+			for (const v of viste) {
+				const dopo = await misura(pg, v.vista);
+				assert.notDeepEqual(dopo, prima);
+				prima = dopo;
+				await aspetta(300);
+			}
+			assert.doesNotMatch(await sentito(pg), new RegExp(riga.slice(0, 8)));
+			await p.passo(E);
+			for (const fine = Date.now() + 5000; Date.now() < fine &&
+				!(await sentito(pg)).includes("Dimensione dell'array:");)
+				await aspetta(50);
+			assert.match(await sentito(pg), /Dimensione dell'array:/);
+			assert.doesNotMatch(await sentito(pg), new RegExp(riga.slice(0, 8)));
+		} finally {
+			await p.chiudi();
+		}
+	});
+
+	// A selection made with the mouse on a line longer than a row stays
+	// through a narrower window: Ctrl-C then copies it, and the program
+	// goes on.
+	it("a selection through a narrower window: Ctrl-C copies it", async () => {
+		const p = await apriPagina(b, html, { vista: { width: 900,
+			height: 700 } });
+		const pg = p.pagina;
+		try {
+			await p.atteso(["Dimensione dell'array:"]);
+			await p.passo("12 ".repeat(40));
+			await p.atteso(["Dimensione dell'array: " + "12 ".repeat(40)], 20000,
+				senzaSpazi);
+			// "Dimensione", the first ten cells of the first row.
+			const { x, y, larga } = await pg.evaluate(() => {
+				const s = document.querySelector(".xterm-screen")
+					.getBoundingClientRect();
+				const colonne = Number(document.getElementById("terminale")
+					.dataset.colonne);
+				return { x: s.x, y: s.y + 5, larga: s.width / colonne };
+			});
+			await pg.mouse.move(x + 0.3 * larga, y);
+			await pg.mouse.down();
+			await pg.mouse.move(x + 5 * larga, y, { steps: 4 });
+			await pg.mouse.move(x + 9.7 * larga, y, { steps: 4 });
+			await pg.mouse.up();
+			const prima = await misura(pg, [900, 700], true);
+			assert.notDeepEqual(await misura(pg, [600, 700], true), prima);
+			await p.passo({ tasto: "C-c" });
+			await p.stato(/in esecuzione/);
+			assert.doesNotMatch((await p.schermo()).join(""), /\^C/);
+			assert.equal(await p.appunti(), "Dimensione");
+			// The line is a whole dialogue: twelve elements of 12.
+			await p.passo(E);
+			assert.match(await p.ultima(), / 12 si trova alla posizione 0$/);
+		} finally {
+			await p.chiudi();
+		}
+	});
+
+	// A paste long enough that the screen holds a new size back until it
+	// has drawn it, some seconds' worth, the window narrowed and widened
+	// again meanwhile: the terminal ends at the width asked for last.
+	it("a size held back by a long paste: the last one is applied",
+		async () => {
+			const larga = [900, 700];
+			const p = await apriPagina(b, html, { vista: vista(larga, true) });
+			const pg = p.pagina;
+			try {
+				const [colonne] = await misura(pg, larga, true);
+				await p.atteso(["Dimensione dell'array:"]);
+				await p.passo({ incolla: `${"a".repeat(100)}\n`.repeat(20000) });
+				await pg.setViewport(vista([400, 700], true));
+				await fotogrammi(pg);
+				await pg.setViewport(vista(larga, true));
+				await quieto(p);
+				assert.equal((await misura(pg, larga, true))[0], colonne);
+			} finally {
+				await p.chiudi();
+			}
+		});
+
+	// More lines than the history keeps, the history scrolled back half
+	// way, and a line longer than a row typed: a narrower window leaves
+	// the same rows in sight, as tmux does.
+	it("a full history scrolled back stays on its rows", async () => {
+		const larga = [900, 700];
+		const p = await apriPagina(b, html, { vista: vista(larga, true) });
+		const pg = p.pagina;
+		try {
+			await misura(pg, larga, true);
+			await p.atteso(["Dimensione dell'array:"]);
+			// Typed ahead: their echo comes first, line after line, and the
+			// history keeps the last of them.
+			const righe = Array.from({ length: 1100 }, (_, i) => `a${i}\n`);
+			await p.passo({ incolla: righe.join("") });
+			await quieto(p);
+			await p.passo(E);
+			await p.passo("12 ".repeat(40));
+			const scritta = "12".repeat(40);
+			for (const fine = Date.now() + 20000; Date.now() < fine &&
+				!senzaSpazi(await p.schermo())[0].endsWith(scritta);)
+				await aspetta(50);
+			await fotogrammi(pg);
+			await pg.evaluate(() => {
+				const v = document.querySelector(".xterm-viewport");
+				v.scrollTop = v.scrollHeight / 4;
+			});
+			await fotogrammi(pg);
+			await aspetta(300);
+			const prima = await p.schermo();
+			assert.ok(prima.slice(0, 10).every((r) => /^a\d+$/.test(r)),
+				prima.join("\n"));
+			for (const v of [[600, 700], [900, 700], [500, 700]]) {
+				await misura(pg, v, true);
+				await fotogrammi(pg);
+				await aspetta(300);
+				assert.deepEqual((await p.schermo()).slice(0, 10),
+					prima.slice(0, 10), `at ${v}`);
+			}
+		} finally {
+			await p.chiudi();
+		}
+	});
 
 	for (const caso of casi) {
 		it(caso.nome, { skip: caso.soloTelefono && !conCdp &&

@@ -534,6 +534,35 @@ describe(`a finger on the terminal in ${nome}`, {
 		});
 	}
 
+	// A phone turned sideways with its keyboard closed, the history
+	// scrolled back and the page further down: a turn is neither a key,
+	// an output nor the keyboard, and brings nothing into sight, though the
+	// terminal has fewer rows sideways.  Turned back upright, the history
+	// stays too; the page may not, as the browser lays it out once at the
+	// new width before its rows are 24 again, shorter than it was
+	// scrolled, and takes its scroll back to fit.
+	it("a phone turned with the history scrolled back: the history and " +
+		"the page stay", { skip: !conCdp &&
+		"this browser's driver cannot emulate a phone" }, async () => {
+		const p = await apri({ vista: [390, 844] });
+		const pg = p.pagina;
+		const gira = (v) => () => pg.setViewport(telefono(v));
+		try {
+			await storia(pg, "inizio");
+			await pg.evaluate(() => scrollTo(0, 170));
+			await restano(pg, [gira([844, 390])]);
+			assert.ok(Number(await pg.$eval("#terminale",
+				(t) => t.dataset.righe)) < 24);
+			await gira([390, 844])();
+			await fotogrammi(pg);
+			await aspetta(300);
+			assert.equal((await dove(pg)).storia, 0);
+			assert.deepEqual(p.errori, []);
+		} finally {
+			await p.chiudi();
+		}
+	});
+
 	// A pinch in and out, on the heading, with the terminal's field
 	// focused or not: the zoomed view stays where it was.  Then a key
 	// typed, zoomed in, brings the cursor's cell into sight.
