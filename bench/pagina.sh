@@ -6,7 +6,9 @@
 # lines in place of its own code; and the time from Enter to the next
 # prompt.
 # bench/pagina.mjs says how.  Then a 10 MB paste, in the page and in the
-# native program on a real terminal, side by side (bench/incolla.mjs).
+# native program on a real terminal, side by side (bench/incolla.mjs), and
+# what a change of the terminal's size costs with a full history
+# (bench/ridimensiona.mjs).
 #
 #   bash bench/pagina.sh [RUNS [PASTES]]
 #
@@ -29,3 +31,4 @@ cmake --build build-bench >/dev/null
 node bench/pagina.mjs "$out/ricerca.html" web/node_modules/@xterm/xterm \
 	"${1:-20}"
 node bench/incolla.mjs "$out/ricerca.html" build-bench/ricerca "${2:-3}"
+node bench/ridimensiona.mjs "$out/ricerca.html" "${2:-3}"

@@ -4,7 +4,9 @@
 // file, from a web host or from a page opened from disk, on a phone too.
 // Each save has a name of its own: a save in the same second as the one
 // before it gets -2, -3 and so on, so that no file replaces another, and
-// the name that the status line gives is the file's.
+// the name that the status line gives is the file's.  Only a save that
+// went to the browser counts, and the count outlives a reload of the tab,
+// in its session storage, where it can.
 //
 //   salvaTutto(dialogo)     the name of the file and its lines, or null
 //                           where the browser did not allow it; dialogo()
@@ -17,22 +19,36 @@ const TIENI = 60000;
 const due = (n) => String(n).padStart(2, "0");
 
 // The second of the last save, and how many saves it has had.
+const CHIAVE = "ricerca.salvati";
 let ultimo = "";
 let volte = 0;
+try {
+	[ultimo, volte] = JSON.parse(sessionStorage.getItem(CHIAVE)) ?? ["", 0];
+} catch {
+	// none kept, or no storage here
+}
 
+// The name of the next save, and what counts it once it is made.
 function nomeNuovo() {
 	const ora = new Date();
 	const secondo = `${ora.getFullYear()}-${due(ora.getMonth() + 1)}-` +
 		`${due(ora.getDate())}-${due(ora.getHours())}${due(ora.getMinutes())}` +
 		due(ora.getSeconds());
-	volte = secondo === ultimo ? volte + 1 : 1;
-	ultimo = secondo;
-	return `ricerca-${secondo}${volte > 1 ? `-${volte}` : ""}.txt`;
+	const n = secondo === ultimo ? volte + 1 : 1;
+	return { nome: `ricerca-${secondo}${n > 1 ? `-${n}` : ""}.txt`, conta() {
+		ultimo = secondo;
+		volte = n;
+		try {
+			sessionStorage.setItem(CHIAVE, JSON.stringify([ultimo, volte]));
+		} catch {
+			// refused: the count is this page's alone
+		}
+	} };
 }
 
 export function salvaTutto(dialogo) {
 	const { testo, quante } = dialogo();
-	const nome = nomeNuovo();
+	const { nome, conta } = nomeNuovo();
 	try {
 		const indirizzo = URL.createObjectURL(
 			new Blob([testo], { type: "text/plain;charset=utf-8" }));
@@ -49,5 +65,6 @@ export function salvaTutto(dialogo) {
 	} catch {
 		return null;
 	}
+	conta();
 	return { nome, quante };
 }

@@ -354,4 +354,67 @@ describe(`the dialogue handed in, in ${nome}`, () => {
 				rmSync(cartella, { recursive: true, force: true });
 			}
 		});
+
+	// The clock held at one second, as saves made quickly share it: the
+	// first save's name has no number, each next one the next number, a
+	// save that the browser refused takes none, and a reload of the tab
+	// goes on counting.  What the page hands to the browser is kept, and
+	// the download left out.
+	it("saves in the same second, one refused, and a reload: the names go " +
+		"in order", { skip: nome === "webkit" &&
+		"WebDriver cannot run a script first" }, async () => {
+		const p = await apriPagina(b, html, { prima: () => {
+			const Vero = Date;
+			const fermo = new Vero(2026, 11, 22, 15, 30, 42).getTime();
+			globalThis.Date = class extends Vero {
+				constructor(...a) {
+					super(...(a.length ? a : [fermo]));
+				}
+
+				static now() {
+					return fermo;
+				}
+			};
+			const crea = URL.createObjectURL;
+			URL.createObjectURL = (f) => {
+				if (window.rifiuta) {
+					window.rifiuta = false;
+					throw new DOMException("refused", "SecurityError");
+				}
+				return crea(f);
+			};
+			HTMLAnchorElement.prototype.click = function () {
+				window.salvati = [...window.salvati ?? [], this.download];
+			};
+		} });
+		const pg = p.pagina;
+		const salva = async (voluto) => {
+			await pg.evaluate(() => {
+				document.getElementById("stato").textContent = "";
+			});
+			await pg.click("#salva");
+			await p.stato(voluto);
+		};
+		try {
+			await p.atteso([primo]);
+			const nome = "ricerca-2026-12-22-153042";
+			await salva(new RegExp(`nel file ${nome}\\.txt: `));
+			await salva(new RegExp(`nel file ${nome}-2\\.txt: `));
+			await pg.evaluate(() => {
+				window.rifiuta = true;
+			});
+			await salva(/^Il browser non ha permesso di salvare il testo\./);
+			await salva(new RegExp(`nel file ${nome}-3\\.txt: `));
+			assert.deepEqual(await pg.evaluate(() => window.salvati),
+				[`${nome}.txt`, `${nome}-2.txt`, `${nome}-3.txt`]);
+			await pg.reload();
+			await p.atteso([primo]);
+			await salva(new RegExp(`nel file ${nome}-4\\.txt: `));
+			assert.deepEqual(await pg.evaluate(() => window.salvati),
+				[`${nome}-4.txt`]);
+			assert.deepEqual(p.errori, []);
+		} finally {
+			await p.chiudi();
+		}
+	});
 });

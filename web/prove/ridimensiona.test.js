@@ -110,6 +110,17 @@ const casi = [
 		passi: [SU, cinese, E, ...risposte("1", "2", "2")] },
 	{ nome: "a line of wide characters, turned sideways",
 		passi: [SU, cinese, LATO, "5", SU, E, ...risposte("1", "2", "2")] },
+	// A blank typed at a row's last column, then turned: the blank is the
+	// student's, and stays.
+	{ nome: "a blank typed at the last column of a row, then turned",
+		passi: [SU, `${"0".repeat(15)}1 2`, LATO, E, ...risposte("2")] },
+	// A line of prompts longer than the whole history, at 21 columns: it
+	// reaches the history's first row, and begins above it.  Too long for
+	// tmux to hold on one row, its copy is given.
+	{ nome: "a line longer than the whole history, turned",
+		passi: [PICCOLO, { incolla: `${"a ".repeat(1000)}\n` }, LATO, PICCOLO],
+		copiato: `Dimensione dell'array: ${"a ".repeat(1000).trimEnd()}\n` +
+			`${"Dimensione dell'array: ".repeat(1000).trimEnd()}\n` },
 	// Several changes before the next key.
 	{ nome: "several resizes in a row, then the next key",
 		passi: [SU, dodici, { viste: [LATO, PICCOLO, SU, LATO, PICCOLO] }, BS,
@@ -399,11 +410,12 @@ describe(`the terminal at another size in ${nome}`, {
 				}
 				// The copy: the dialogue as a terminal too wide to wrap it
 				// has it, the line being typed included.
-				const [largo] = (await schermiVeri(nativo, soloTasti(passi),
-					{ colonne: 4000, righe: 200 })).slice(-1);
+				const largo = caso.copiato ?? (await schermiVeri(nativo,
+					soloTasti(passi), { colonne: 4000, righe: 200 })).at(-1)
+					.map((l) => l + "\n").join("");
 				await pg.click("#copia");
 				await p.stato(/^Testo del terminale copiato/);
-				assert.equal(await p.appunti(), largo.map((l) => l + "\n").join(""));
+				assert.equal(await p.appunti(), largo);
 				assert.deepEqual(p.errori, []);
 			} finally {
 				vero.chiudi();
