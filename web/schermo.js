@@ -50,7 +50,7 @@
 //                      asked for meanwhile; then poi(righe it had), unless
 //                      it was the size that the terminal has
 
-import { RIGHE } from "./dimensioni.js";
+import { COLONNE, RIGHE } from "./dimensioni.js";
 import { MASSIMO } from "./ricordo.js";
 import { Trascrizione } from "./trascrizione.js";
 
@@ -74,9 +74,9 @@ export class Schermo {
 		this.primo = true; // until the first screen has gone
 		this.misura = null; // the size that waits for the screen
 		// As many lines as the terminal holds rows, and so at least all
-		// the lines that it holds.
-		this.trascrizione = new Trascrizione(terminale.options.scrollback +
-			RIGHE);
+		// the lines that it holds, and of each as much as its rows hold.
+		const tenute = terminale.options.scrollback + RIGHE;
+		this.trascrizione = new Trascrizione(tenute, tenute * COLONNE);
 		// Backspace at the start of a row that a long line wrapped onto
 		// goes back to the end of the row above, as on a real terminal.
 		this.subito();

@@ -13,7 +13,10 @@
 // a character written over half of a wide one blanks its other half.  An
 // escape sequence, which the page never writes here, is skipped.
 //
-//   const t = new Trascrizione(tenute)   keeps the last tenute lines
+//   const t = new Trascrizione(tenute, celle)
+//                      keeps the last tenute lines, and of a line no more
+//                      than its last celle cells, as much as a terminal's
+//                      history holds of it
 //   t.scrivi(testo)    what went to the screen
 //   t.riga()           the cursor's line as far as the cursor, as text
 //   t.dialogo()        the lines, as a copy takes them: with no blanks at
@@ -50,8 +53,9 @@ function larghezza(c) {
 }
 
 export class Trascrizione {
-	constructor(tenute) {
+	constructor(tenute, celle) {
 		this.tenute = tenute;
+		this.celle = celle;
 		this.righe = [[]]; // each line's cells
 		this.n = 0; // the cursor's line
 		this.colonna = 0; // the cursor's cell in it
@@ -125,6 +129,16 @@ export class Trascrizione {
 		celle[k++] = c;
 		if (w === 2)
 			celle[k++] = SECONDA;
+		// A line's start goes once it is twice as long as is kept, as the
+		// oldest lines go: a paste of a line of millions of characters,
+		// echoed, is no line that a terminal holds whole.
+		if (celle.length > 2 * this.celle) {
+			let via = celle.length - this.celle;
+			if (celle[via] === SECONDA)
+				via++;
+			celle.splice(0, via);
+			k -= via;
+		}
 		this.colonna = k;
 	}
 
