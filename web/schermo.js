@@ -29,9 +29,11 @@
 // rows get narrower, and takes a full row's pending wrap away.  Here the
 // page stands for the shell: the cursor's line, as it was, is written again
 // from where it begins, so that it wraps at the new width as a terminal
-// that reflows would wrap it, with the cursor where it was in it.  That
-// goes in order with the rest: while a write is still to be drawn, the
-// size waits for it.
+// that reflows would wrap it, with the cursor where it was in it; where it
+// begins above the screen, the whole screen is.  Neither is said again to
+// a screen reader, and the rows that the student scrolled back to and
+// selected stay so.  That goes in order with the rest: while a write is
+// still to be drawn, the size waits for it.
 //
 //   const s = new Schermo(terminale, recupera)
 //   await s.ripristina(testo, corsa)  the screen that a record brought back,
@@ -63,6 +65,8 @@ const testuale = new TextDecoder();
 // A copy of the text, as UTF-8 has it, in a string of its own: a part of a
 // long paste would hold all of it.
 const propria = (testo) => testuale.decode(codifica.encode(testo));
+// The row that a mark stands on, or null for none.
+const dove = (m) => m && !m.isDisposed ? m.line : null;
 
 export class Schermo {
 	constructor(terminale, recupera) {
@@ -114,8 +118,13 @@ export class Schermo {
 		this.terminale.write(testo, () => {
 			const indietro = this.indietro;
 			this.inCoda -= testo.length;
+			// Once xterm.js is done with this write, so that what the new
+			// size writes again is parsed at once.
 			if (this.inCoda === 0 && this.misura)
-				this.ridimensiona(...this.misura);
+				queueMicrotask(() => {
+					if (this.inCoda === 0 && this.misura)
+						this.ridimensiona(...this.misura);
+				});
 			if (indietro && !this.indietro)
 				queueMicrotask(this.recupera);
 		});
@@ -128,67 +137,64 @@ export class Schermo {
 		}
 		this.misura = null;
 		const t = this.terminale;
-		const b = () => t.buffer.active;
 		const prima = t.rows;
 		if (colonne === t.cols && righe === prima)
 			return;
 		const { inizio, daRifare } = this.rigaDelCursore(colonne);
-		// The rows that the student scrolled back to, and selected: the
-		// same rows at the new size, as xterm.js, which moves a history
-		// scrolled back when the rows get fewer, would not leave them, and
-		// after the line is written again, whatever that adds below them
-		// and whatever a full history lets go above them.
-		const vista = b().viewportY < b().baseY ? b().viewportY : null;
-		const scelta = daRifare ? t.getSelectionPosition() : undefined;
-		const segni = [vista, scelta?.start.y, scelta?.end.y].map((y) =>
-			y === undefined || y === null ? null
-				: t.registerMarker(y - b().baseY - b().cursorY));
-		const dove = (m) => m && !m.isDisposed ? m.line : null;
-		if (!daRifare) {
-			t.resize(colonne, righe);
-			this.rimetti(vista, dove(segni[0]));
-			segni.forEach((m) => m?.dispose());
-			poi(prima);
-			return;
-		}
+		const { vista, scelta, segni } = this.posti(daRifare);
 		// Where the line begins, wherever the rows above it go.
-		const segno = t.registerMarker(inizio);
+		const segno = daRifare ? t.registerMarker(inizio) : null;
 		t.resize(colonne, righe);
-		const riga = segno.line - b().baseY;
-		let righeDopo = segni.map(dove);
-		if (riga >= 0) {
-			// Drawn with the new size at once: no frame shows it cut.
-			this.tace(() => t.write(`\x1b[${riga + 1};1H\x1b[J` +
-				this.trascrizione.riga()), this.trascrizione.riga());
-			righeDopo = segni.map(dove);
-		} else {
-			// A line that begins above the screen cannot be reached there:
-			// the whole screen is written again at the new size, as a
-			// reload writes it.  The rows above the line are the same lines
-			// wrapped at the same width, counted from where it begins.
-			const inizioPrima = segno.isDisposed ? null : segno.line;
-			this.tace(() => t.write("\x1bc\x1b[?45h" + this.ultimeRighe().join("")),
-				null);
-			let inizioOra = b().baseY + b().cursorY;
-			while (inizioOra > 0 && b().getLine(inizioOra).isWrapped)
-				inizioOra--;
-			righeDopo = righeDopo.map((y) => y === null || inizioPrima === null
-				? y : y - inizioPrima + inizioOra);
-		}
-		segno.dispose();
+		const [primaVista, da, a] = segno ? this.riscrivi(segno, segni)
+			: segni.map(dove);
+		segno?.dispose();
 		segni.forEach((m) => m?.dispose());
-		const [primaVista, da, a] = righeDopo;
-		this.rimetti(vista, primaVista);
+		if (vista && primaVista !== null)
+			t.scrollToLine(Math.max(0, primaVista));
 		if (scelta && da !== null && a !== null)
 			t.select(scelta.start.x, da, (a - da) * t.cols + scelta.end.x -
 				scelta.start.x);
 		poi(prima);
 	}
 
-	// A history that was scrolled back, to row riga now.
-	rimetti(vista, riga) {
-		if (vista !== null && riga !== null)
-			this.terminale.scrollToLine(Math.max(0, riga));
+	// The rows that the student scrolled back to, and selected, marked:
+	// a mark stays on its row whatever is written below it, and whatever a
+	// full history lets go above it.  At another size they are to stay in
+	// sight, and selected: xterm.js moves a history scrolled back as the
+	// rows get fewer, and the line written again clears the selection.
+	posti(conScelta) {
+		const t = this.terminale;
+		const b = t.buffer.active;
+		const scelta = conScelta ? t.getSelectionPosition() : undefined;
+		const vista = b.viewportY < b.baseY;
+		const segni = [vista ? b.viewportY : undefined, scelta?.start.y,
+			scelta?.end.y].map((y) => y === undefined ? null
+			: t.registerMarker(y - b.baseY - b.cursorY));
+		return { vista, scelta, segni };
+	}
+
+	// The cursor's line written again at the new size, from segno, the row
+	// where it begins; a line that begins above the screen cannot be
+	// reached there, and the whole screen is written again, as a reload
+	// writes it.  Gives the rows where segni stand after it: then the rows
+	// above the line are the same lines wrapped at the same width, counted
+	// from where it begins.
+	riscrivi(segno, segni) {
+		const t = this.terminale;
+		const riga = segno.line - t.buffer.active.baseY;
+		if (riga >= 0) {
+			// Drawn with the new size at once: no frame shows it cut.
+			const testo = this.trascrizione.riga();
+			this.tace(() => t.write(`\x1b[${riga + 1};1H\x1b[J${testo}`), testo);
+			return segni.map(dove);
+		}
+		const prima = segno.isDisposed ? null : segno.line;
+		const righe = segni.map(dove);
+		this.tace(() => t.write("\x1bc\x1b[?45h" + this.ultimeRighe().join("")),
+			null);
+		const ora = this.inizioRiga();
+		return righe.map((y) => y === null || prima === null ? y
+			: y - prima + ora);
 	}
 
 	// Writes the page's own redraw at once: xterm.js parses a write that
@@ -234,19 +240,27 @@ export class Schermo {
 	// the cursor's; and whether the terminal would leave it otherwise than
 	// as it should be at colonne columns: wrapped, or as long as a row, at
 	// another width; at any size, with the cursor past the last column,
-	// where a full row leaves it.  What it holds is the dialogue's own
-	// (trascrizione.js), never its cells: a wide character that did not fit
-	// at a row's end left a blank cell that no one typed.
+	// where a full row leaves it.  What it holds is written again from the
+	// dialogue (trascrizione.js), never from its cells: a wide character
+	// that did not fit at a row's end left a blank cell that no one typed.
 	rigaDelCursore(colonne) {
 		const b = this.terminale.buffer.active;
 		const cursore = b.baseY + b.cursorY;
-		let riga = cursore;
-		while (riga > 0 && b.getLine(riga).isWrapped)
-			riga--;
+		const riga = this.inizioRiga();
 		const prima = this.terminale.cols;
 		return { inizio: riga - cursore, daRifare: colonne === prima
 			? b.cursorX >= prima
 			: riga < cursore || b.cursorX >= Math.min(colonne, prima) };
+	}
+
+	// The row where the cursor's line begins: the first row of the history
+	// where the line began before it.
+	inizioRiga() {
+		const b = this.terminale.buffer.active;
+		let riga = b.baseY + b.cursorY;
+		while (riga > 0 && b.getLine(riga).isWrapped)
+			riga--;
+		return riga;
 	}
 
 	svuota() {

@@ -307,12 +307,31 @@ const adattato = (p) => p.pagina.waitForFunction(() => Number(document
 // where it is once the page has been laid out and drawn again: a frame
 // that the page was still to draw could move it from under the finger.
 async function tocca(pg, selettore) {
-	const r = await pg.$eval(selettore, (e) => new Promise((fatto) => {
+	const r = await pg.$eval(selettore, (e) => new Promise((fatto, no) => {
 		e.scrollIntoView({ block: "center" });
-		requestAnimationFrame(() => requestAnimationFrame(() => {
+		// Once it has stayed where it is for two frames, and is what
+		// stands there: a page brought back, or still scrolling to the
+		// cursor, may move it after the first frame.
+		const centro = () => {
 			const q = e.getBoundingClientRect();
-			fatto({ x: q.x + q.width / 2, y: q.y + q.height / 2 });
-		}));
+			return { x: q.x + q.width / 2, y: q.y + q.height / 2 };
+		};
+		let prima = centro();
+		let ferma = 0;
+		const guarda = (volte) => requestAnimationFrame(() => {
+			const ora = centro();
+			const sopra = document.elementFromPoint(ora.x, ora.y);
+			ferma = ora.x === prima.x && ora.y === prima.y &&
+				(sopra === e || e.contains(sopra)) ? ferma + 1 : 0;
+			prima = ora;
+			if (ferma >= 2)
+				fatto(ora);
+			else if (volte > 0)
+				guarda(volte - 1);
+			else
+				no(new Error(`${e.id} never stayed in sight`));
+		});
+		guarda(120);
 	}));
 	await pg.touchscreen.tap(r.x, r.y);
 }
