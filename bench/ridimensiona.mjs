@@ -7,8 +7,11 @@
 //   - a line longer than the screen, a list pasted on one line, where the
 //     page writes the whole screen again, as a reload writes it.
 // For each change, the time that the page's main thread was busy from the
-// change until the screen had settled (Chromium's TaskDuration), against
-// one frame at 60 Hz, 16.7 ms; the median of RUNS changes each way.
+// change until the screen had settled (Chromium's TaskDuration), and the
+// longest time between two frames meanwhile, which says whether a frame
+// was lost: one frame at 60 Hz is 16.7 ms.  The same longest time is
+// taken on the page left alone as long, for what the machine gives
+// without a change.  The medians of RUNS changes each way.
 //
 //   node bench/ridimensiona.mjs PAGE.HTML [RUNS]
 //
@@ -51,6 +54,28 @@ try {
 		`median of ${volte} each way:`);
 	console.log("");
 	let intestato = false;
+	// The longest time between two frames while misura() runs.
+	const fotogrammi = async (pg, misura) => {
+		await pg.evaluate(() => {
+			window.tempi = [];
+			const conta = (t) => {
+				window.tempi.push(t);
+				if (window.tempi)
+					window.giro = requestAnimationFrame(conta);
+			};
+			window.giro = requestAnimationFrame(conta);
+		});
+		const dato = await misura();
+		const buco = await pg.evaluate(() => {
+			cancelAnimationFrame(window.giro);
+			const t = window.tempi;
+			let massimo = 0;
+			for (let i = 1; i < t.length; i++)
+				massimo = Math.max(massimo, t[i] - t[i - 1]);
+			return massimo;
+		});
+		return [dato, buco];
+	};
 	for (const caso of casi) {
 		const p = await apriPagina(b, html, { vista: { width: 900,
 			height: 700 } });
@@ -72,29 +97,38 @@ try {
 			const colonne = () => pg.$eval("#terminale",
 				(t) => Number(t.dataset.colonne));
 			const tempi = { 690: [], 900: [] };
+			const buchi = { 690: [], 900: [], fermo: [] };
 			const quante = {};
 			for (let i = 0; i < volte; i++) {
 				for (const width of [690, 900]) {
 					await aspetta(200);
 					const c = await colonne();
 					const prima = await occupato();
-					await pg.setViewport({ width, height: 700 });
-					await pg.waitForFunction((c) => Number(document
-						.getElementById("terminale").dataset.colonne) !== c, {}, c);
-					await aspetta(300);
+					const [, buco] = await fotogrammi(pg, async () => {
+						await pg.setViewport({ width, height: 700 });
+						await pg.waitForFunction((c) => Number(document
+							.getElementById("terminale").dataset.colonne) !== c, {}, c);
+						await aspetta(300);
+					});
 					tempi[width].push(await occupato() - prima);
+					buchi[width].push(buco);
 					quante[width] = await colonne();
 				}
+				const [, buco] = await fotogrammi(pg, () => aspetta(400));
+				buchi.fermo.push(buco);
 			}
 			await cdp.detach();
 			if (!intestato) {
 				console.log(`| the line at the cursor | ${quante[900]} to ` +
-					`${quante[690]} columns | ${quante[690]} to ${quante[900]} |`);
-				console.log("| --- | ---: | ---: |");
+					`${quante[690]} columns: busy, longest between frames | ` +
+					`${quante[690]} to ${quante[900]} | left alone: longest between ` +
+					"frames |");
+				console.log("| --- | ---: | ---: | ---: |");
 				intestato = true;
 			}
-			console.log(`| ${caso.nome} | ${mediana(tempi[690]).toFixed(1)} ms | ` +
-				`${mediana(tempi[900]).toFixed(1)} ms |`);
+			const ms = (x) => `${mediana(x).toFixed(1)} ms`;
+			console.log(`| ${caso.nome} | ${ms(tempi[690])}, ${ms(buchi[690])} | ` +
+				`${ms(tempi[900])}, ${ms(buchi[900])} | ${ms(buchi.fermo)} |`);
 		} finally {
 			await p.chiudi();
 		}

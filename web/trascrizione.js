@@ -56,7 +56,9 @@ export class Trascrizione {
 	constructor(tenute, celle) {
 		this.tenute = tenute;
 		this.celle = celle;
-		this.righe = [[]]; // each line's cells
+		// Each line's cells, as a string once the cursor has left it:
+		// nothing that goes to the screen here moves the cursor up.
+		this.righe = [[]];
 		this.n = 0; // the cursor's line
 		this.colonna = 0; // the cursor's cell in it
 	}
@@ -77,7 +79,7 @@ export class Trascrizione {
 			if (c === "\r") {
 				this.colonna = 0;
 			} else if (c === "\n") {
-				this.a(this.n + 1);
+				this.prossima();
 			} else if (c === "\b") {
 				this.colonna = Math.max(0, this.colonna - 1);
 			} else if (c === "\t") {
@@ -92,12 +94,12 @@ export class Trascrizione {
 		}
 	}
 
-	// The cursor to line n, made if it is not there; the oldest lines go
-	// once there are twice as many as are kept.
-	a(n) {
-		while (this.righe.length <= n)
-			this.righe.push([]);
-		this.n = n;
+	// The cursor to the next line; the oldest lines go once there are
+	// twice as many as are kept.
+	prossima() {
+		this.righe[this.n] = this.righe[this.n].join("");
+		this.righe.push([]);
+		this.n++;
 		if (this.righe.length > 2 * this.tenute) {
 			const via = this.righe.length - this.tenute;
 			this.righe.splice(0, via);
@@ -153,8 +155,9 @@ export class Trascrizione {
 	}
 
 	dialogo() {
-		const linee = this.righe.slice(-this.tenute)
-			.map((celle) => celle.join("").replace(/ +$/, ""));
+		const linee = this.righe.slice(-this.tenute).map((celle) =>
+			(typeof celle === "string" ? celle : celle.join(""))
+				.replace(/ +$/, ""));
 		while (linee.length > 0 && linee[linee.length - 1] === "")
 			linee.pop();
 		return { testo: linee.map((l) => l + "\n").join(""),
