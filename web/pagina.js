@@ -131,7 +131,7 @@ const tasti = tastiera(terminale, {
 bottone.addEventListener("click", () => avvia());
 bottoneCopia.addEventListener("click", copiaTesto);
 bottoneSalva.addEventListener("click", salvaTesto);
-bottoneScheda.addEventListener("click", apriTesto);
+bottoneScheda.addEventListener("click", apriInScheda);
 // A phone's keyboard has no Ctrl key: the button stops the program as
 // Ctrl-C does.  The focus goes back to the terminal, where Enter then runs
 // the program again.
@@ -217,7 +217,7 @@ function salvaTesto() {
 
 // The tab asks for the record once it has opened: the dialogue as it is
 // then goes to it.
-function apriTesto() {
+function apriInScheda() {
 	const aperta = apriScheda(() => memoria.adesso(), () => stato.premetti(
 		"Il dialogo fin qui è nella nuova scheda, dove prosegue."));
 	if (!aperta)

@@ -133,8 +133,9 @@ export class Trascrizione {
 			celle[k++] = SECONDA;
 		// A line's start goes once it is twice as long as is kept, as the
 		// oldest lines go: a paste of a line of millions of characters,
-		// echoed, is no line that a terminal holds whole.
-		if (celle.length > 2 * this.celle) {
+		// echoed, is no line that a terminal holds whole.  Such a line only
+		// grows at its end, where the cursor is.
+		if (celle.length > 2 * this.celle && k === celle.length) {
 			let via = celle.length - this.celle;
 			if (celle[via] === SECONDA)
 				via++;
