@@ -11,7 +11,8 @@
 // longest time between two frames meanwhile, which says whether a frame
 // was lost: one frame at 60 Hz is 16.7 ms.  The same longest time is
 // taken on the page left alone as long, for what the machine gives
-// without a change.  The medians of RUNS changes each way.
+// without a change.  The medians of RUNS changes each way, and the worst
+// time between frames, which the first change of a page may give.
 //
 //   node bench/ridimensiona.mjs PAGE.HTML [RUNS]
 //
@@ -127,8 +128,9 @@ try {
 				intestato = true;
 			}
 			const ms = (x) => `${mediana(x).toFixed(1)} ms`;
-			console.log(`| ${caso.nome} | ${ms(tempi[690])}, ${ms(buchi[690])} | ` +
-				`${ms(tempi[900])}, ${ms(buchi[900])} | ${ms(buchi.fermo)} |`);
+			const fino = (x) => `${ms(x)} (at worst ${Math.max(...x).toFixed(1)})`;
+			console.log(`| ${caso.nome} | ${ms(tempi[690])}, ${fino(buchi[690])} | ` +
+				`${ms(tempi[900])}, ${fino(buchi[900])} | ${fino(buchi.fermo)} |`);
 		} finally {
 			await p.chiudi();
 		}
