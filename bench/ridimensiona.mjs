@@ -18,28 +18,12 @@
 //
 // It prints figures and never fails on them.
 
-import { apriBrowser, apriPagina } from "../web/prove/browser.js";
+import { apriBrowser, apriPagina, quieto } from "../web/prove/browser.js";
 
 const [html, giri] = process.argv.slice(2);
 const volte = Number(giri ?? 10);
 const aspetta = (ms) => new Promise((r) => setTimeout(r, ms));
 const mediana = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
-
-// Until the screen has stayed the same for half a second.
-async function quieto(p) {
-	let prima = "";
-	let da = Date.now();
-	for (;;) {
-		const ora = (await p.schermo()).join("\n");
-		if (ora !== prima) {
-			prima = ora;
-			da = Date.now();
-		} else if (Date.now() - da > 500) {
-			return;
-		}
-		await aspetta(100);
-	}
-}
 
 const storia = Array.from({ length: 1100 }, (_, i) => `a${i}\n`).join("");
 const casi = [
@@ -84,13 +68,13 @@ try {
 		try {
 			await p.atteso(["Dimensione dell'array:"]);
 			await p.passo({ incolla: storia });
-			await quieto(p);
+			await quieto(p, { per: 500 });
 			await p.passo({ tasto: "Enter" });
 			if (caso.riga)
 				await p.passo(caso.riga);
 			else
 				await p.passo({ incolla: caso.incolla });
-			await quieto(p);
+			await quieto(p, { per: 500 });
 			const cdp = await pg.createCDPSession();
 			await cdp.send("Performance.enable");
 			const occupato = async () => (await cdp.send("Performance.getMetrics"))

@@ -507,3 +507,26 @@ export async function cursoreInVista(pg) {
 	}
 	assert.fail(visto);
 }
+
+// Until the page has drawn what the last event changed.
+export const fotogrammi = (pg) => pg.evaluate(() => new Promise((fatto) =>
+	requestAnimationFrame(() => requestAnimationFrame(fatto))));
+
+// Until the screen of p, a page that apriPagina opened, has stayed the
+// same for per milliseconds, as after a paste typed ahead, and ends with
+// fine, where it is given: the program waiting at the end of its last row.
+export async function quieto(p, { per = 1000, fine = "" } = {}) {
+	let prima = "";
+	let da = Date.now();
+	for (const limite = Date.now() + 120000; Date.now() < limite;) {
+		const ora = (await p.schermo()).join("\n");
+		if (ora !== prima) {
+			prima = ora;
+			da = Date.now();
+		} else if (Date.now() - da > per && ora.endsWith(fine)) {
+			return;
+		}
+		await aspetta(100);
+	}
+	assert.fail("the screen never settled");
+}

@@ -15,7 +15,8 @@
 
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { apriBrowser, apriPagina, daProvare } from "./browser.js";
+import { apriBrowser, apriPagina, daProvare, fotogrammi, quieto }
+	from "./browser.js";
 import { schermiVeri, terminaleVero } from "./terminale-vero.js";
 
 const aspetta = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -121,6 +122,10 @@ const casi = [
 		passi: [PICCOLO, { incolla: `${"a ".repeat(1000)}\n` }, LATO, PICCOLO],
 		copiato: `Dimensione dell'array: ${"a ".repeat(1000).trimEnd()}\n` +
 			`${"Dimensione dell'array: ".repeat(1000).trimEnd()}\n` },
+	// Backspace erases a wide character a cell at a time, as Linux does,
+	// and the cell that it leaves is blank: so it stays through a turn.
+	{ nome: "wide characters erased by Backspace, then turned",
+		passi: [SU, cinese, BS, BS, LATO, "45", SU, E, ...risposte("1", "2", "2")] },
 	// Several changes before the next key.
 	{ nome: "several resizes in a row, then the next key",
 		passi: [SU, dodici, { viste: [LATO, PICCOLO, SU, LATO, PICCOLO] }, BS,
@@ -146,9 +151,6 @@ describe(`the terminal at another size in ${nome}`, {
 	after(async () => {
 		await b?.chiudi();
 	});
-
-	const fotogrammi = (pg) => pg.evaluate(() => new Promise((fatto) =>
-		requestAnimationFrame(() => requestAnimationFrame(fatto))));
 
 	// A phone's viewport in Chromium, a window's elsewhere; with finestra,
 	// a computer's window in every browser.
@@ -210,24 +212,6 @@ describe(`the terminal at another size in ${nome}`, {
 	});
 	const sentito = (pg) => pg.evaluate(() => window.sentito.join("|"));
 
-	// Once the screen has stayed the same for a second, the program
-	// waiting at the end of its last row, as after a paste typed ahead.
-	async function quieto(p) {
-		let prima = "";
-		let da = Date.now();
-		for (const fine = Date.now() + 120000; Date.now() < fine;) {
-			const ora = (await p.schermo()).join("\n");
-			if (ora !== prima) {
-				prima = ora;
-				da = Date.now();
-			} else if (Date.now() - da > 1000 &&
-				ora.endsWith("Dimensione dell'array:")) {
-				return;
-			}
-			await aspetta(100);
-		}
-		assert.fail("the screen never settled");
-	}
 	const senzaSpazi = (r) => [r.join("").replace(/ /g, "")];
 
 	// A change of size says nothing: the line written again at the new
@@ -324,7 +308,7 @@ describe(`the terminal at another size in ${nome}`, {
 				await pg.setViewport(vista([400, 700], true));
 				await fotogrammi(pg);
 				await pg.setViewport(vista(larga, true));
-				await quieto(p);
+				await quieto(p, { fine: "Dimensione dell'array:" });
 				assert.equal((await misura(pg, larga, true))[0], colonne);
 			} finally {
 				await p.chiudi();
@@ -345,7 +329,7 @@ describe(`the terminal at another size in ${nome}`, {
 			// history keeps the last of them.
 			const righe = Array.from({ length: 1100 }, (_, i) => `a${i}\n`);
 			await p.passo({ incolla: righe.join("") });
-			await quieto(p);
+			await quieto(p, { fine: "Dimensione dell'array:" });
 			await p.passo(E);
 			await p.passo("12 ".repeat(40));
 			const scritta = "12".repeat(40);

@@ -18,7 +18,7 @@
 
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { apriBrowser, apriPagina, cursoreInVista, daProvare }
+import { apriBrowser, apriPagina, cursoreInVista, daProvare, fotogrammi }
 	from "./browser.js";
 import { schermiVeri } from "./terminale-vero.js";
 
@@ -110,10 +110,6 @@ describe(`a finger on the terminal in ${nome}`, {
 		await fotogrammi(pg);
 		return p;
 	}
-
-	// Until the page has drawn what the last event changed.
-	const fotogrammi = (pg) => pg.evaluate(() => new Promise((fatto) =>
-		requestAnimationFrame(() => requestAnimationFrame(fatto))));
 
 	// Where the history is, in pixels from its start; and where the page.
 	const dove = (pg) => pg.evaluate(() => ({
