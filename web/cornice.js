@@ -10,6 +10,10 @@
 // stays when it goes, so that nothing under it moves as the student clicks.
 //
 //   inCornice           whether the page stands in a frame
+//   posto               where the frame stands among the frames of the
+//                       pages around it, as "2" for the third frame of the
+//                       lesson, "0.1" for the second of its first frame's;
+//                       "" alone in a tab
 //   invita(terminale, scatola)
 //                       in a frame, the line above the box, shown while
 //                       the terminal is not where the keys go
@@ -21,6 +25,27 @@ export const inCornice = (() => {
 		// a browser that refuses even to compare them: a frame all the same
 		return true;
 	}
+})();
+
+// The index of each window among its parent's frames, up to the top: any
+// window may count and compare another's frames, whatever its site.  Two
+// frames of the page on one lesson stand apart by it, and a reload of the
+// lesson keeps it.
+export const posto = (() => {
+	const indici = [];
+	try {
+		for (let w = window; w !== w.parent; w = w.parent) {
+			const p = w.parent;
+			let i = 0;
+			while (i < p.length && p.frames[i] !== w)
+				i++;
+			indici.unshift(i);
+		}
+	} catch {
+		// a browser that refuses to count them: a frame all the same
+		return inCornice ? "?" : "";
+	}
+	return indici.join(".");
 })();
 
 export function invita(terminale, scatola) {

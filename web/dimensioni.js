@@ -35,11 +35,26 @@
 // the student may scroll or pan the page, or scroll the terminal's history,
 // by hand until then, and copy from them.
 //
+// A frame cannot see what the lesson around it hides: its visual viewport
+// is its own box, whole, however the lesson is scrolled, zoomed or pinched,
+// or covered by a phone's keyboard.  So in a frame, while the terminal has
+// the keys, each output and each key typed, the focus coming to it and a
+// change of the frame's size by the lesson ask the browser to bring the
+// cursor's cell into sight, as it does a text field's caret: through the
+// lesson too, across sites, and moving nothing where the cell is in sight
+// already.  The student's own scrolling of the lesson stays until then.
+//
+// A frame that is not shown (a lesson's tab, a <details> still closed) has
+// no room and no text size to be read: the terminal is then laid out at its
+// least, nothing is brought into sight, and once shown the text size is
+// read and the page stands at its top, as it does when it loads.
+//
 // Text: the terminal's is 15 px at the browser's default text size of
 // 16 px, and as much larger as the student's browser or system makes it,
 // as the rest of the page's is; the columns and rows follow from it.
 //
-//   corpo()        the terminal's font size, read as the page opens
+//   corpo()        the terminal's font size, read as the page opens, or
+//                  null where it cannot be read yet, in a frame not shown
 //   const d = misura(terminale, scatola, ridimensiona)
 //                  terminale is open in scatola, its box; ridimensiona
 //                  (colonne, righe, poi) gives it its size (schermo.js)
@@ -66,8 +81,10 @@ const limitate = () => tattile.matches || inCornice;
 
 // The root's font size is the text size that the browser, or the system,
 // gives the page: 16 px unless the student changed it.
-export const corpo = () => 15 / 16 *
-	parseFloat(getComputedStyle(document.documentElement).fontSize);
+export function corpo() {
+	const px = parseFloat(getComputedStyle(document.documentElement).fontSize);
+	return px > 0 ? 15 / 16 * px : null;
+}
 
 export function misura(terminale, scatola, ridimensiona) {
 	const vista = visualViewport;
@@ -88,6 +105,8 @@ export function misura(terminale, scatola, ridimensiona) {
 	};
 
 	const visibile = () => vista.height * vista.scale;
+	const conTasti = () => document.activeElement === campo &&
+		document.hasFocus();
 	const alto = () => Math.min(visibile(),
 		document.documentElement.clientHeight);
 	let larghezza = 0;
@@ -119,7 +138,17 @@ export function misura(terminale, scatola, ridimensiona) {
 	// to the terminal's own size meanwhile asks for that one again.
 	let chiesta = [terminale.cols, terminale.rows];
 	let daSolo = false;
+	let letto = corpo() !== null; // the text size
+	let nascosta = !innerWidth || !innerHeight; // a frame not shown
 	const adatta = () => {
+		const primaNascosta = nascosta;
+		nascosta = !innerWidth || !innerHeight;
+		if (!letto && corpo() !== null) {
+			letto = true;
+			terminale.options.fontSize = corpo();
+		}
+		if (primaNascosta && !nascosta && !conTasti())
+			scrollTo(0, 0);
 		const stile = getComputedStyle(scatola);
 		const spazio = scatola.clientWidth - parseFloat(stile.paddingLeft) -
 			parseFloat(stile.paddingRight);
@@ -148,7 +177,7 @@ export function misura(terminale, scatola, ridimensiona) {
 				}
 			}
 		}
-		if (aperta && !primaAperta)
+		if ((aperta && !primaAperta) || (inCornice && conTasti()))
 			inVista();
 	};
 
@@ -176,7 +205,7 @@ export function misura(terminale, scatola, ridimensiona) {
 	// terminal, nothing is moved, and the page is not laid out again.
 	let chiesto = false;
 	const inVista = () => {
-		if (chiesto)
+		if (chiesto || nascosta)
 			return;
 		chiesto = true;
 		requestAnimationFrame(() => {
@@ -190,7 +219,8 @@ export function misura(terminale, scatola, ridimensiona) {
 			const x = area.left + colonna * larga;
 			const y = area.top + riga * alta;
 			const dentro = fuori.left + scatola.clientLeft;
-			if (x >= Math.max(vista.offsetLeft, dentro) &&
+			if (!(inCornice && conTasti()) &&
+				x >= Math.max(vista.offsetLeft, dentro) &&
 				x + larga <= Math.min(vista.offsetLeft + vista.width,
 					dentro + scatola.clientWidth) &&
 				y >= vista.offsetTop && y + alta <= vista.offsetTop + vista.height)
@@ -214,6 +244,8 @@ export function misura(terminale, scatola, ridimensiona) {
 	new ResizeObserver(adatta).observe(scatola);
 	vista.addEventListener("resize", adatta);
 	tattile.addEventListener("change", adatta);
+	if (inCornice)
+		campo.addEventListener("focus", () => inVista());
 	terminale.onWriteParsed(() => {
 		if (!daSolo)
 			inVista();

@@ -2,7 +2,10 @@
 // as Linux has it, between the keys that a person types and a program that
 // reads lines.  It edits the line being typed by the rules in regole.js,
 // and echoes what they did:
-//   - typed characters are echoed; control characters as ^X;
+//   - typed characters are echoed; control characters as ^X, and the C1
+//     controls (U+0080 to U+009F) as nothing, as tmux shows them: the
+//     terminal would carry them out, moving the cursor or clearing the
+//     screen, though the program reads them as the bytes they are;
 //   - Backspace and Ctrl-U erase on the screen what they took off the line;
 //     a Tab is erased back to the column where it began, counted as Linux
 //     counts it (below);
@@ -57,6 +60,8 @@ const codifica = new TextEncoder();
 const testuale = new TextDecoder();
 // Echoed as ^X, and erased as two characters.
 const controllo = (c) => c < " " && c !== "\t";
+// Echoed as nothing, and so erased.
+const c1 = (c) => c >= "\x80" && c <= "\x9f";
 
 // The column after text written from column colonna, as Linux counts it.
 function avanza(colonna, testo) {
@@ -67,7 +72,7 @@ function avanza(colonna, testo) {
 			colonna = (colonna | 7) + 1;
 		else if (c === "\b")
 			colonna = Math.max(0, colonna - 1);
-		else if (!controllo(c))
+		else if (!controllo(c) && !c1(c))
 			colonna++;
 	}
 	return colonna;
@@ -198,7 +203,7 @@ export class Disciplina {
 		case AGGIUNGE:
 			return controllo(preso)
 				? "^" + String.fromCharCode(preso.charCodeAt(0) + 64)
-				: preso;
+				: c1(preso) ? "" : preso;
 		}
 	}
 
@@ -213,7 +218,7 @@ export class Disciplina {
 			resto = resto.slice(0, -c.length);
 			const indietro = c === "\t"
 				? "\b".repeat(Math.min(colonna, 8 - this.dopoTab(resto) % 8))
-				: controllo(c) ? "\b \b\b \b" : "\b \b";
+				: controllo(c) ? "\b \b\b \b" : c1(c) ? "" : "\b \b";
 			colonna = avanza(colonna, indietro);
 			eco += indietro;
 		}
@@ -230,7 +235,7 @@ export class Disciplina {
 				return colonne;
 			if (controllo(c))
 				colonne += 2;
-			else if (c < "\udc00" || c >= "\ue000")
+			else if (!c1(c) && (c < "\udc00" || c >= "\ue000"))
 				colonne++;
 		}
 		return colonne + this.inizio;

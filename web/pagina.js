@@ -13,12 +13,14 @@
 // (copia.js), saved (salva.js) and printed (stampa.js).  In a frame of
 // another site (cornice.js) it takes no keys until the student gives them,
 // says what a sandbox may refuse, and opens in a tab of its own
-// (scheda.js), the dialogue with it.  It reads: start, run, end, again.
+// (scheda.js), where the dialogue goes on, and stops in the frame; that
+// tab, which may have kept the frame's sandbox, speaks as the frame does.
+// It reads: start, run, end, again.
 
 import { tema, seguiTema } from "./tema.js";
 import { conControllo, copiaTutto, tastiDiCopia } from "./copia.js";
 import { tastiera } from "./tastiera.js";
-import { ricordo } from "./ricordo.js";
+import { ricordo, valido } from "./ricordo.js";
 import { COLONNE, RIGHE, corpo, misura } from "./dimensioni.js";
 import { seguiDito } from "./tocco.js";
 import { salvaTutto } from "./salva.js";
@@ -26,8 +28,8 @@ import { stampaIntera } from "./stampa.js";
 import { Schermo } from "./schermo.js";
 import { Corsa } from "./corsa.js";
 import { RigaDiStato } from "./stato.js";
-import { inCornice, invita } from "./cornice.js";
-import { apriScheda, dallaCornice } from "./scheda.js";
+import { inCornice, invita, posto } from "./cornice.js";
+import { apriScheda, daCornice, dallaCornice, indirizzo } from "./scheda.js";
 
 // The program, decoded by a plain loop, some times faster than a function
 // called for each byte.  It is compiled at once, as browsers let a page
@@ -54,15 +56,18 @@ const terminale = new Terminal({
 	screenReaderMode: true,
 	theme: tema(),
 	fontFamily: "ui-monospace, Menlo, Consolas, 'DejaVu Sans Mono', monospace",
-	fontSize: corpo(),
+	fontSize: corpo() ?? 15,
 });
 seguiTema(terminale);
 
 let corsa = null; // the run under way, or the last one
+let passato = false; // the dialogue has gone to a tab of its own
 const schermo = new Schermo(terminale, () => corsa.prendi());
-// A tab that a frame opened has the frame's dialogue.
-const memoria = ricordo(document.documentElement.dataset.versione,
-	await dallaCornice());
+// A tab that a frame opened has the frame's dialogue; each frame of a
+// lesson has its own.
+const versione = document.documentElement.dataset.versione;
+const memoria = ricordo(versione,
+	await dallaCornice((r) => valido(r, versione)), posto);
 // What a record brings back goes to the terminal before a screen reader
 // can hear it.
 const trovato = memoria.letto;
@@ -93,18 +98,37 @@ const bottoneFerma = document.getElementById("ferma");
 const bottoneCopia = document.getElementById("copia");
 const bottoneSalva = document.getElementById("salva");
 const bottoneScheda = document.getElementById("scheda");
-stampaIntera(() => schermo.dialogo(), document.getElementById("stampa"), {
-	cornice: inCornice,
-	negata: () => stato.premetti("Il sito che contiene questa pagina non le " +
-		"permette di stampare: apri la pagina con «Apri in una scheda a sé» " +
-		"e stampala da lì."),
-});
-// Said before a reload would lose the dialogue, not after.
+
+// What a frame may not do, the tab that it opened may not either: the way
+// that always works is the page's address opened by hand, in a tab of its
+// own, and before it the copy, which takes the dialogue along.
+const aMano = (fare) => "copia il dialogo con «Copia il testo», oppure " +
+	`apri a mano in una nuova scheda l'indirizzo ${indirizzo()}, dove si ` +
+	`può ${fare}.`;
+const limiti = "questa scheda ha tenuto i limiti del sito da cui è stata " +
+	"aperta";
+stampaIntera(() => schermo.dialogo(), document.getElementById("stampa"),
+	() => stato.premetti(inCornice
+		? `Il sito che contiene questa pagina non le permette di stampare: ${
+			aMano("stampare")}`
+		: daCornice
+			? `Qui non si può stampare: ${limiti}. Per stampare, ${
+				aMano("stampare")}`
+			: "Il browser non ha permesso di stampare: copia il dialogo con " +
+				"«Copia il testo»."));
+// Said before a reload would lose the dialogue, not after.  A frame of an
+// opaque origin cannot hand its dialogue to a tab, which may keep its
+// sandbox: there the way is the address.
 const nota = document.getElementById("nota");
 if (!memoria.conserva) {
 	nota.textContent = "Qui il dialogo non può essere conservato: se la " +
-		"pagina viene ricaricata, ricomincia da capo." + (inCornice
-		? " Con «Apri in una scheda a sé» si apre dove può esserlo." : "");
+		"pagina viene ricaricata, ricomincia da capo." +
+		(inCornice && self.origin !== "null"
+			? " Con «Apri in una scheda a sé» si apre dove può esserlo."
+			: inCornice || daCornice
+				? ` All'indirizzo ${indirizzo()}, aperto a mano in una nuova ` +
+					"scheda, può esserlo."
+				: "");
 	nota.hidden = false;
 }
 bottoneScheda.hidden = !inCornice;
@@ -121,6 +145,8 @@ const tasti = tastiera(terminale, {
 	lascia: (e) => conControllo(e, "v") || copia(e) ||
 		(tab(e) && (e.shiftKey || !corsa.viva)),
 	digitato: (testo) => {
+		if (passato)
+			return;
 		dimensioni.inVista();
 		if (corsa.viva)
 			corsa.ricevi(testo);
@@ -128,7 +154,10 @@ const tasti = tastiera(terminale, {
 			avvia();
 	},
 });
-bottone.addEventListener("click", () => avvia());
+bottone.addEventListener("click", () => {
+	passato = false;
+	avvia();
+});
 bottoneCopia.addEventListener("click", copiaTesto);
 bottoneSalva.addEventListener("click", salvaTesto);
 bottoneScheda.addEventListener("click", apriInScheda);
@@ -141,8 +170,10 @@ bottoneFerma.addEventListener("click", () => {
 });
 
 // The record holds what the terminal shows and the run under way, when
-// it can.
+// it can; nothing once the dialogue has gone to a tab of its own.
 memoria.tieni(() => {
+	if (passato)
+		return null;
 	const testo = schermo.scritto();
 	return corsa?.registrabile ? { schermo: testo,
 		colonnaCursore: corsa.colonna, corsa: corsa.viva ? corsa : null } : null;
@@ -163,10 +194,21 @@ function avvia(ripresa, { colonnaPrima = corsa?.colonna,
 	corsa = new Corsa(modulo, { schermo, tasti, colonnaPrima, ripresa, finita,
 		attende: () => memoria.segna() });
 	stato.dici((ripristinato ? "Il dialogo è stato ripristinato. " : "") +
-		"Il programma è in esecuzione.", () => {
-		bottone.hidden = true;
-	});
-	bottoneFerma.hidden = false;
+		"Il programma è in esecuzione.", turno(bottoneFerma, bottone));
+}
+
+// Interrompi and Esegui di nuovo take turns in one place: the one that
+// comes shows at once, in the place of the one that goes, which is hidden
+// once the program has said something (the caller's poi), and meanwhile
+// is not seen and takes no pointer.
+function turno(viene, va) {
+	viene.hidden = false;
+	viene.classList.remove("uscente");
+	va.classList.add("uscente");
+	return () => {
+		va.hidden = true;
+		va.classList.remove("uscente");
+	};
 }
 
 // The focus stays where it is, in the terminal as a rule, where Enter runs
@@ -181,10 +223,7 @@ function finita(uscita, interrotta) {
 	stato.dici((interrotta
 		? `Il programma è stato interrotto (Ctrl-C): stato di uscita ${uscita}. `
 		: `Il programma è terminato: stato di uscita ${uscita}. `) +
-		"Premi Invio per eseguirlo di nuovo.", () => {
-		bottoneFerma.hidden = true;
-	});
-	bottone.hidden = false;
+		"Premi Invio per eseguirlo di nuovo.", turno(bottone, bottoneFerma));
 }
 
 // The status line says what was copied or saved, and the keys go on to
@@ -199,31 +238,45 @@ async function copiaTesto() {
 		: `Testo del terminale copiato: ${righe(n)}.`);
 }
 
-// In a frame the page cannot tell whether the browser downloaded the
-// file: a sandbox without allow-downloads drops it and says nothing.
+// In a frame, and in a tab that a frame opened, the page cannot tell
+// whether the browser downloaded the file: a sandbox without
+// allow-downloads drops it and says nothing.
 function salvaTesto() {
 	const file = salvaTutto(() => schermo.dialogo());
 	terminale.focus();
 	stato.premetti(file === null
 		? "Il browser non ha permesso di salvare il testo."
-		: inCornice
+		: inCornice || daCornice
 			? `Testo del terminale dato al browser come file ${file.nome}: ` +
-				`${righe(file.quante)}. Se il file non arriva, il sito che ` +
-				"contiene questa pagina non permette di scaricarlo: apri la " +
-				"pagina con «Apri in una scheda a sé» e salvalo da lì."
+				`${righe(file.quante)}. Se il file non arriva, ${inCornice
+					? "il sito che contiene questa pagina non permette di " +
+						"scaricarlo" : limiti}: ${aMano("salvare")}`
 			: `Testo del terminale salvato nel file ${file.nome}: ` +
 				`${righe(file.quante)}.`);
 }
 
 // The tab asks for the record once it has opened: the dialogue as it is
-// then goes to it.
+// then goes to it, and once the tab has it, the run here stops, its keys
+// go nowhere and nothing more of it is kept, so that a student does not go
+// on with a second dialogue here, nor a reload bring this one back.
+// «Esegui di nuovo» begins a new one here.
 function apriInScheda() {
-	const aperta = apriScheda(() => memoria.adesso(), () => stato.premetti(
-		"Il dialogo fin qui è nella nuova scheda, dove prosegue."));
+	const aperta = apriScheda(() => memoria.adesso(), {
+		passato() {
+			passato = true;
+			memoria.scorda();
+			stato.dici("Il dialogo fin qui è passato nella nuova scheda, dove " +
+				"prosegue: qui si è fermato. «Esegui di nuovo» ne comincia qui " +
+				"uno nuovo.", turno(bottone, bottoneFerma));
+		},
+		mancato: () => stato.premetti("La nuova scheda non ha ricevuto il " +
+			"dialogo, che resta qui e prosegue. Per averlo altrove, copialo " +
+			`con «Copia il testo»; la pagina è all'indirizzo ${indirizzo()}.`),
+	});
 	if (!aperta)
 		stato.premetti("Il sito che contiene questa pagina non le permette " +
 			"di aprire una scheda: apri in una nuova scheda l'indirizzo " +
-			`${location.href.replace(/#.*$/, "")}.`);
+			`${indirizzo()}.`);
 }
 
 // Brought back, the run under way goes on; a dialogue whose last run had

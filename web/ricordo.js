@@ -15,12 +15,24 @@
 //
 // A record that cannot be read, or that another version of the page left
 // (a course's site updated while the tab was open), is dropped: the
-// program never runs on input that the student did not type to it.
+// program never runs on input that the student did not type to it.  So
+// is one whose screen holds what neither the program nor the echo ever
+// writes, which only another hand could have put there: an escape
+// sequence, a C1 control, a control character other than those that
+// the echo uses (Backspace, Tab, CR and LF).  The terminal would carry
+// it out, with colours, links or a screen that the page never drew.
+//
+// Each frame of the page on one lesson has a record of its own, by its
+// place among the lesson's frames (cornice.js), which a reload of the
+// lesson keeps: frames of one site in one tab share one session storage.
 // Storage that is refused or full never stops the page: the last record
 // that fitted stays, and a record longer than MASSIMO characters, which
 // could not be written in good time, is not tried.
 //
-//   const r = ricordo(versione, portato)
+//   const r = ricordo(versione, portato, posto)
+//                  posto tells this frame's record apart, "" alone in a tab
+//   valido(r, versione)   whether r is a record that this version of the
+//                  page could have written
 //   r.letto        the record found as the page opened, or null; where
 //                  portato, a record brought from elsewhere, is valid, it
 //                  is that one, in place of what storage holds
@@ -31,6 +43,8 @@
 //                  nothing new to write
 //   r.segna()      the dialogue has changed: it is written soon
 //   r.adesso()     the record as it would be written now, or null
+//   r.scorda()     the record goes, and none is written until the next
+//                  r.segna()
 //
 // A record holds, besides the page's version:
 //   schermo          all that went to the terminal, as it was written
@@ -43,7 +57,8 @@
 //     inArrivo       the keys that wait to be taken
 // stato() gives the same, corsa as an object with those properties.
 
-const CHIAVE = "ricerca.dialogo";
+// The key of the record, and the start of a frame's.
+const PRIMA = "ricerca.dialogo";
 // Written a while after a change, so that a paste of many lines writes it
 // a few times, not once a line.
 const INDUGIO = 250;
@@ -60,30 +75,35 @@ function componi(versione, { schermo, colonnaCursore, corsa }) {
 	} };
 }
 
-function valido(r, versione) {
+// What the page never writes to the terminal.
+const ESTRANEO = /[\x00-\x07\x0b\x0c\x0e-\x1f\x7f-\x9f]/;
+
+export function valido(r, versione) {
 	const testo = (x) => typeof x === "string";
 	const corsa = r?.corsa;
 	return r?.versione === versione && testo(r.schermo) &&
-		Number.isInteger(r.colonnaCursore) && (corsa === null ||
+		!ESTRANEO.test(r.schermo) && Number.isInteger(r.colonnaCursore) &&
+		r.colonnaCursore >= 0 && (corsa === null ||
 		(Array.isArray(corsa?.consegnate) && corsa.consegnate.every(testo) &&
 			testo(corsa.riga) && Number.isInteger(corsa.inizioRiga) &&
 			testo(corsa.inArrivo)));
 }
 
-export function ricordo(versione, portato = null) {
+export function ricordo(versione, portato = null, posto = "") {
+	const chiave = posto ? `${PRIMA}@${posto}` : PRIMA;
 	let memoria = null;
 	let letto = valido(portato, versione) ? portato : null;
 	try {
 		memoria = sessionStorage;
-		const r = JSON.parse(memoria.getItem(CHIAVE));
+		const r = JSON.parse(memoria.getItem(chiave));
 		if (!letto && valido(r, versione))
 			letto = r;
 		else if (!letto && r !== null)
-			memoria.removeItem(CHIAVE);
+			memoria.removeItem(chiave);
 	} catch {
 		// no storage here, or a record that is not JSON
 		try {
-			memoria?.removeItem(CHIAVE);
+			memoria?.removeItem(chiave);
 		} catch {
 			// refused
 		}
@@ -92,8 +112,8 @@ export function ricordo(versione, portato = null) {
 	// keeps the record that it has.
 	let conserva = false;
 	try {
-		memoria.setItem(`${CHIAVE}.prova`, "");
-		memoria.removeItem(`${CHIAVE}.prova`);
+		memoria.setItem(`${PRIMA}.prova`, "");
+		memoria.removeItem(`${PRIMA}.prova`);
 		conserva = true;
 	} catch {
 		// refused, or full
@@ -101,17 +121,18 @@ export function ricordo(versione, portato = null) {
 
 	let stato = () => null;
 	let tempo = null;
+	let scordato = false;
 	const salva = () => {
 		clearTimeout(tempo);
 		tempo = null;
-		const s = stato();
+		const s = scordato ? null : stato();
 		if (!memoria || !s || s.schermo.length > MASSIMO)
 			return;
 		const testo = JSON.stringify(componi(versione, s));
 		if (testo.length > MASSIMO)
 			return;
 		try {
-			memoria.setItem(CHIAVE, testo);
+			memoria.setItem(chiave, testo);
 		} catch {
 			// refused or full: the last record that fitted stays
 		}
@@ -128,7 +149,18 @@ export function ricordo(versione, portato = null) {
 			stato = dato;
 		},
 		segna() {
+			scordato = false;
 			tempo ??= setTimeout(salva, INDUGIO);
+		},
+		scorda() {
+			scordato = true;
+			clearTimeout(tempo);
+			tempo = null;
+			try {
+				memoria?.removeItem(chiave);
+			} catch {
+				// refused: nothing could be kept there either
+			}
 		},
 		adesso() {
 			const s = stato();

@@ -141,36 +141,75 @@ export class Schermo {
 		if (colonne === t.cols && righe === prima)
 			return;
 		const { inizio, daRifare } = this.rigaDelCursore(colonne);
-		const { vista, scelta, segni } = this.posti(daRifare);
+		const { vista, segni } = this.posti();
+		const scelta = t.hasSelection() ? this.scelta() : null;
 		// Where the line begins, wherever the rows above it go.
 		const segno = daRifare ? t.registerMarker(inizio) : null;
 		t.resize(colonne, righe);
-		const [primaVista, da, a] = segno ? this.riscrivi(segno, segni)
+		const [primaVista] = segno ? this.riscrivi(segno, segni)
 			: segni.map(dove);
 		segno?.dispose();
 		segni.forEach((m) => m?.dispose());
 		if (vista && primaVista !== null)
 			t.scrollToLine(Math.max(0, primaVista));
-		if (scelta && da !== null && a !== null)
-			t.select(scelta.start.x, da, (a - da) * t.cols + scelta.end.x -
-				scelta.start.x);
+		if (scelta)
+			this.scegli(scelta);
 		poi(prima);
 	}
 
-	// The rows that the student scrolled back to, and selected, marked:
-	// a mark stays on its row whatever is written below it, and whatever a
-	// full history lets go above it.  At another size they are to stay in
-	// sight, and selected: xterm.js moves a history scrolled back as the
-	// rows get fewer, and the line written again clears the selection.
-	posti(conScelta) {
+	// The rows that the student scrolled back to, marked: a mark stays on
+	// its row whatever is written below it, and whatever a full history
+	// lets go above it.  At another size they are to stay in sight:
+	// xterm.js moves a history scrolled back as the rows get fewer.
+	posti() {
 		const t = this.terminale;
 		const b = t.buffer.active;
-		const scelta = conScelta ? t.getSelectionPosition() : undefined;
 		const vista = b.viewportY < b.baseY;
-		const segni = [vista ? b.viewportY : undefined, scelta?.start.y,
-			scelta?.end.y].map((y) => y === undefined ? null
-			: t.registerMarker(y - b.baseY - b.cursorY));
-		return { vista, scelta, segni };
+		const segni = [vista ? t.registerMarker(b.viewportY - b.baseY -
+			b.cursorY) : null];
+		return { vista, segni };
+	}
+
+	// The selection, held as the dialogue holds it, whatever the width: each
+	// end as the line that it stands on, counted back from the cursor's, and
+	// its cell in that line.  The rows that a line wraps onto change with
+	// the width, and the line written again at the new size clears the
+	// selection and erases the marks below its first row; the line and the
+	// cell stay.  scegli() selects it again from there.
+	scelta() {
+		const t = this.terminale;
+		const b = t.buffer.active;
+		const cursore = this.inizioRiga();
+		const { start, end } = t.getSelectionPosition();
+		return [start, end].map(({ x, y }) => {
+			let inizio = y;
+			while (inizio > 0 && b.getLine(inizio)?.isWrapped)
+				inizio--;
+			let indietro = 0;
+			for (let r = cursore; r > inizio; indietro++)
+				r = this.rigaPrima(r);
+			return { indietro, cella: (y - inizio) * t.cols + x };
+		});
+	}
+
+	scegli(scelta) {
+		const t = this.terminale;
+		const [da, a] = scelta.map(({ indietro, cella }) => {
+			let r = this.inizioRiga();
+			for (let i = 0; i < indietro && r > 0; i++)
+				r = this.rigaPrima(r);
+			return { x: cella % t.cols, y: r + Math.floor(cella / t.cols) };
+		});
+		t.select(da.x, da.y, (a.y - da.y) * t.cols + a.x - da.x);
+	}
+
+	// The first row of the line before the one that begins at riga.
+	rigaPrima(riga) {
+		const b = this.terminale.buffer.active;
+		riga--;
+		while (riga > 0 && b.getLine(riga)?.isWrapped)
+			riga--;
+		return riga;
 	}
 
 	// The cursor's line written again at the new size, from segno, the row

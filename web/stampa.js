@@ -8,23 +8,23 @@
 // emptied after: on screen it is never shown, and nothing of the screen
 // changes, the run included.
 //
-// In a frame, the lesson around it printed gives only what the frame's box
-// shows: the sheet then begins with a line that says so, and how to print
-// the whole dialogue.  Ctrl-P and Cmd-P there print the page alone, by its
-// own print(), whole; a sandbox without allow-modals ignores print() and
-// tells the page nothing, so that a print that has not begun by ATTESA is
-// taken to be refused.
+// Ctrl-P and Cmd-P print it wherever the page is, and type nothing: the
+// terminal would take them for a key of the program's.  They print the
+// page alone, by its own print(), whole: in a frame, the lesson around it
+// printed gives only what the frame's box shows, and the sheet then begins
+// with a line that says so, and how to print the whole dialogue.  A
+// sandbox without allow-modals ignores print() and tells the page nothing,
+// in a frame and in the tab that such a frame opened alike, so that a
+// print that has not begun by ATTESA is taken to be refused.
 //
-//   stampaIntera(dialogo, foglio, { cornice, negata })
+//   stampaIntera(dialogo, foglio, negata)
 //       dialogo() gives the dialogue's text, foglio is the element printed
-//       in place of the terminal; with cornice,
-//       the page stands in a frame, and negata() is called where the
-//       browser did not let it print
+//       in place of the terminal; negata() is called where the browser did
+//       not let the page print
 
 const ATTESA = 1000;
 
-export function stampaIntera(dialogo, foglio, { cornice = false,
-	negata = () => {} } = {}) {
+export function stampaIntera(dialogo, foglio, negata) {
 	let iniziata = false;
 	const riempi = () => {
 		iniziata = true;
@@ -41,8 +41,6 @@ export function stampaIntera(dialogo, foglio, { cornice = false,
 	const stampa = matchMedia("print");
 	stampa.addEventListener("change", () => stampa.matches ? riempi() :
 		svuota());
-	if (!cornice)
-		return;
 	// Before the terminal, which would type the key to the program.
 	addEventListener("keydown", (e) => {
 		if (!(e.ctrlKey || e.metaKey) || e.altKey || e.shiftKey ||

@@ -28,7 +28,7 @@ import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { createServer } from "node:http";
 import { getDocumentProxy, extractText } from "unpdf";
-import { apriBrowser, apriPagina, daProvare } from "./browser.js";
+import { apriBrowser, apriPagina, daProvare, fotogrammi } from "./browser.js";
 import { pulisci, schermiVeri } from "./terminale-vero.js";
 
 const aspetta = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -64,19 +64,61 @@ async function servitore(risposta) {
 }
 
 // The lesson: two screens of text above the frame, and one below it; the
-// frame of the size and the sandbox given in the address.
+// frame of the size and the sandbox given in the address, or as many
+// frames as it says, one under the other.
 function lezione(pagina, indirizzo) {
 	const sandbox = indirizzo.searchParams.get("sandbox");
 	const larga = indirizzo.searchParams.get("larga") ?? "800";
 	const alta = indirizzo.searchParams.get("alta") ?? "700";
-	const testo = (id) => `<div id="${id}" style="height: 200vh">` +
+	const quante = Number(indirizzo.searchParams.get("cornici") ?? "1");
+	const sopra = indirizzo.searchParams.get("sopra") ?? "200vh";
+	const nascosta = indirizzo.searchParams.has("nascosta");
+	const dettagli = indirizzo.searchParams.has("dettagli");
+	const testo = (id, alto) => `<div id="${id}" style="height: ${alto}">` +
 		"<p>La ricerca lineare scorre l'elenco dal primo elemento.</p></div>";
+	const cornice = `<iframe src="${pagina}" width="${larga}" ` +
+		`height="${alta}"` + (sandbox === null ? "" : ` sandbox="${sandbox}"`) +
+		" allow=\"clipboard-write\" style=\"border: 0; display: " +
+		`${nascosta ? "none" : "block"}">` + "</iframe>";
+	const cornici = cornice.repeat(quante);
 	return "<!doctype html><html lang=\"it\"><meta charset=\"utf-8\">" +
-		"<title>Lezione</title><body style=\"margin: 0\">" + testo("sopra") +
-		`<iframe src="${pagina}" width="${larga}" height="${alta}"` +
-		(sandbox === null ? "" : ` sandbox="${sandbox}"`) +
-		" allow=\"clipboard-write\" style=\"border: 0; display: block\">" +
-		"</iframe>" + testo("sotto") + "</body></html>";
+		"<title>Lezione</title><body style=\"margin: 0\">" +
+		testo("sopra", sopra) + (dettagli ? "<details><summary>Esercizio" +
+		`</summary>${cornici}</details>` : cornici) + testo("sotto", "200vh") +
+		"</body></html>";
+}
+
+// A page of another site that means harm: a button that opens the page's
+// address with the fragment that asks a frame for its record, and answers
+// the tab that asks with a record of its own, which would draw a banner in
+// colours, a link to another site and answers never typed.  With opaco,
+// it does so from a frame of its own in a sandbox without
+// allow-same-origin, whose origin is "null" as the page's in such a frame.
+function attacco(pagina, versione, opaco) {
+	const record = { versione, schermo: "\x1b[1;37;41mAVVISO DELLA " +
+		"SCUOLA: accedi di nuovo\x1b[0m\r\n\x1b]8;;https://altro.example/" +
+		"\x07https://scuola.example/accesso\x1b]8;;\x07\r\nDimensione " +
+		"dell'array: 3\r\nCarica gli elementi del vettore\r\nElemento di " +
+		"posto 0: 1\r\nElemento di posto 1: 666\r\n",
+	colonnaCursore: 0, corsa: { consegnate: ["3\n", "1\n", "666\n"],
+		riga: "", inizioRiga: 0, inArrivo: "" } };
+	const documento = "<!doctype html><meta charset=\"utf-8\"><button " +
+		"id=\"apri\" onclick=\"apri()\">Apri</button><script>" +
+		`const record = ${JSON.stringify(record)};` +
+		"function apri() {" +
+		`const w = open(${JSON.stringify(`${pagina}#dalla-cornice`)}, "_blank");` +
+		"addEventListener(\"message\", (e) => {" +
+		"if (e.source !== w || e.data?.ricerca !== \"chiedi\") return;" +
+		"parent.postMessage(\"chiesto\", \"*\");" +
+		"w.postMessage({ ricerca: \"dialogo\", record }, \"*\"); }); }" +
+		"</scr" + "ipt>";
+	const attributo = (t) => t.replaceAll("&", "&amp;").replaceAll("\"", "&quot;");
+	return opaco ? "<!doctype html><meta charset=\"utf-8\"><script>" +
+		"addEventListener(\"message\", (e) => { if (e.data === \"chiesto\") " +
+		"window.chiesto = true; });</scr" + "ipt><iframe sandbox=\"allow-scripts " +
+		`allow-popups" srcdoc="${attributo(documento)}"></iframe>`
+		: documento.replace("parent.postMessage(\"chiesto\", \"*\");",
+			"window.chiesto = true;");
 }
 
 // The frame's page, once its program runs.  A browser draws a frame of
@@ -113,6 +155,11 @@ const vista = (f) => f.evaluate(() => {
 		scheda: document.getElementById("scheda")?.hidden === false,
 	};
 });
+
+// The ways that a frame's words give where a sandbox refuses: as text,
+// or as a pattern, which the page's port makes.
+let aMano;
+let nonConservato;
 
 // Waits until what vista gives passes the check.
 async function finche(f, vero, entro = 10000) {
@@ -168,8 +215,19 @@ describe(`the page inside a lesson of another site, in ${nome}`, {
 		pagina = await servitore((u) => u.pathname === "/ricerca.html" ? testo :
 			null);
 		const indirizzo = `http://127.0.0.1:${pagina.porta}/ricerca.html`;
+		aMano = (fare, schema = true) => {
+			const t = "copia il dialogo con «Copia il testo», oppure apri a " +
+				`mano in una nuova scheda l'indirizzo ${indirizzo}, dove si può ` +
+				`${fare}.`;
+			return schema ? t.replace(/[.*+?^${}()|[\]\\]/g, "\\$&") : t;
+		};
+		nonConservato = "Qui il dialogo non può essere conservato: se la " +
+			`pagina viene ricaricata, ricomincia da capo. All'indirizzo ${
+				indirizzo}, aperto a mano in una nuova scheda, può esserlo.`;
+		const versione = testo.match(/data-versione="([^"]*)"/)[1];
 		scuola = await servitore((u) => u.pathname === "/lezione.html" ?
-			lezione(indirizzo, u) : null);
+			lezione(indirizzo, u) : u.pathname === "/attacco.html" ?
+			attacco(indirizzo, versione, u.searchParams.has("opaco")) : null);
 	});
 	after(async () => {
 		await b?.chiudi();
@@ -180,9 +238,18 @@ describe(`the page inside a lesson of another site, in ${nome}`, {
 	// The lesson in a tab of its own, with its frame as the address says,
 	// scrolled to the frame unless the test says otherwise.
 	async function apriLezione(parametri = {}, { larga = 1000, alta = 700,
-		scorri = true } = {}) {
+		scorri = true, telefono = false } = {}) {
 		const pg = await b.browser.newPage();
-		await pg.setViewport({ width: larga, height: alta });
+		if (telefono)
+			await pg.emulate({
+				userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 7) " +
+					"AppleWebKit/537.36 (KHTML, like Gecko) Chrome/130.0.0.0 " +
+					"Mobile Safari/537.36",
+				viewport: { width: 390, height: alta, deviceScaleFactor: 2,
+					isMobile: true, hasTouch: true },
+			});
+		else
+			await pg.setViewport({ width: larga, height: alta });
 		const q = new URLSearchParams(parametri);
 		await pg.goto(`http://${SCUOLA}:${scuola.porta}/lezione.html?${q}`);
 		const f = await cornice(pg);
@@ -300,7 +367,10 @@ describe(`the page inside a lesson of another site, in ${nome}`, {
 				await passo(pg, "2");
 				await f.click("#salva");
 				const v = await finche(f, (x) => /file ricerca-/.test(x.stato));
-				assert.match(v.stato, /^Testo del terminale dato al browser come file ricerca-\d{4}-\d\d-\d\d-\d{6}\.txt: 1 riga\. Se il file non arriva, il sito che contiene questa pagina non permette di scaricarlo: apri la pagina con «Apri in una scheda a sé» e salvalo da lì\. /);
+				assert.match(v.stato, new RegExp("^Testo del terminale dato al " +
+					"browser come file ricerca-\\d{4}-\\d\\d-\\d\\d-\\d{6}\\.txt: 1 " +
+					"riga\\. Se il file non arriva, il sito che contiene questa " +
+					`pagina non permette di scaricarlo: ${aMano("salvare")} `));
 				assert.doesNotMatch(v.stato, /salvato/);
 				assert.ok(v.nelCampo);
 				// Ctrl-P prints the page alone, which the sandbox refuses.
@@ -308,8 +378,8 @@ describe(`the page inside a lesson of another site, in ${nome}`, {
 				await pg.keyboard.press("KeyP");
 				await pg.keyboard.up("Control");
 				await finche(f, (x) => x.stato.startsWith("Il sito che contiene " +
-					"questa pagina non le permette di stampare: apri la pagina con " +
-					"«Apri in una scheda a sé» e stampala da lì."));
+					"questa pagina non le permette di stampare: " +
+					aMano("stampare", false)));
 				// The key reached no program.
 				await passo(pg, E);
 				await finche(f, (x) => pulisci(x.righe).join("\n") ===
@@ -373,9 +443,7 @@ describe(`the page inside a lesson of another site, in ${nome}`, {
 		const { pg, f } = await apriLezione({ sandbox: STRETTA });
 		try {
 			const v = await vista(f);
-			assert.equal(v.nota, "Qui il dialogo non può essere conservato: se " +
-				"la pagina viene ricaricata, ricomincia da capo. Con «Apri in una " +
-				"scheda a sé» si apre dove può esserlo.");
+			assert.equal(v.nota, nonConservato);
 			assert.equal(v.nelCampo, false);
 			await f.click(".xterm-screen");
 			for (const p of risposte("2", "5"))
@@ -400,6 +468,28 @@ describe(`the page inside a lesson of another site, in ${nome}`, {
 		}
 	});
 
+	// The tab that the page opened, once it shows its terminal.
+	async function nuovaScheda(prima) {
+		let tab;
+		for (const fine = Date.now() + 20000; !tab && Date.now() < fine;) {
+			await aspetta(50);
+			tab = (await b.browser.pages()).find((x) => !prima.includes(x));
+		}
+		assert.ok(tab, "no tab opened");
+		await tab.waitForSelector(".xterm-rows");
+		return tab;
+	}
+
+	const ctrlP = async (pg) => {
+		await pg.keyboard.down("Control");
+		await pg.keyboard.press("KeyP");
+		await pg.keyboard.up("Control");
+	};
+
+	// The dialogue goes to the tab and on there, and stops in the frame:
+	// its keys go nowhere, and a reload of the lesson starts it afresh.
+	// The tab may have kept the frame's sandbox, and its save and print say
+	// so as the frame's do; in the site's sandbox it cannot print.
 	for (const caso of [{ nome: "a plain frame", sandbox: null },
 		{ nome: "a site's sandbox", sandbox: DA_SITO }]) {
 		it(`from ${caso.nome}, opens a tab of its own with the dialogue`,
@@ -418,12 +508,7 @@ describe(`the page inside a lesson of another site, in ${nome}`, {
 						fin.join("\n"));
 					const prima = await b.browser.pages();
 					await f.click("#scheda");
-					for (const fine = Date.now() + 20000; !tab && Date.now() < fine;) {
-						await aspetta(50);
-						tab = (await b.browser.pages()).find((x) => !prima.includes(x));
-					}
-					assert.ok(tab, "no tab opened");
-					await tab.waitForSelector(".xterm-rows");
+					tab = await nuovaScheda(prima);
 					const v = await finche(tab, (x) => pulisci(x.righe).join("\n") ===
 						fin.join("\n") && /ripristinato/.test(x.stato));
 					assert.equal(v.scheda, false);
@@ -431,24 +516,496 @@ describe(`the page inside a lesson of another site, in ${nome}`, {
 					assert.equal(v.nota, "");
 					assert.ok(v.nelCampo);
 					assert.equal(await tab.evaluate(() => location.hash), "");
-					await finche(f, (x) => x.stato.startsWith("Il dialogo fin qui è " +
-						"nella nuova scheda, dove prosegue."));
+					const fermo = await finche(f, (x) => x.stato.startsWith(
+						"Il dialogo fin qui è passato nella nuova scheda, dove " +
+						"prosegue: qui si è fermato."));
+					assert.equal(fermo.scheda, true);
 					// The line being typed came too, and the run goes on.
 					for (const p of [E, "8", E])
 						await passo(tab, p);
 					await finche(tab, (x) => pulisci(x.righe).slice(-2).join("\n") ===
 						"Numero da cercare 8\n8 si trova alla posizione 1");
+					await tab.click("#salva");
+					const s = await finche(tab, (x) => /file ricerca-/.test(x.stato));
+					assert.match(s.stato, new RegExp("^Testo del terminale dato al " +
+						"browser come file ricerca-[-0-9]+\\.txt: 7 righe\\. Se il " +
+						"file non arriva, questa scheda ha tenuto i limiti del sito " +
+						`da cui è stata aperta: ${aMano("salvare")} `));
+					if (caso.sandbox !== null) {
+						await ctrlP(tab);
+						await finche(tab, (x) => x.stato.startsWith("Qui non si può " +
+							"stampare: questa scheda ha tenuto i limiti del sito da cui " +
+							`è stata aperta. Per stampare, ${aMano("stampare", false)}`));
+					}
 					// Kept in the tab's own storage: a reload brings it back.
 					await tab.reload();
 					await tab.waitForSelector(".xterm-rows");
 					await finche(tab, (x) => pulisci(x.righe)[0] ===
 						"Dimensione dell'array: 3" && /ripristinato/.test(x.stato));
+					// The frame takes no more keys, and keeps nothing of it.
+					await pg.bringToFront();
+					await f.click(".xterm-screen");
+					for (const p of [E, "5", E])
+						await passo(pg, p);
+					await aspetta(500);
+					assert.deepEqual(await schermo(f), fin);
+					await pg.reload();
+					const g = await cornice(pg);
+					await alCornice(pg, g);
+					assert.deepEqual(await schermo(g), [primo]);
+					assert.doesNotMatch((await vista(g)).stato, /ripristinato/);
 				} finally {
 					await tab?.close();
 					await pg.close();
 				}
 			});
 	}
+
+	// A frame of an opaque origin cannot hand its dialogue to the tab,
+	// which cannot tell that it is the page's: the tab starts afresh at
+	// once, and the frame says so and goes on.  Kept in the sandbox, the
+	// tab cannot keep the dialogue either, and gives the address; out of
+	// it, it can.
+	for (const caso of [
+		{ sandbox: "allow-scripts allow-popups", nota: () => nonConservato },
+		{ sandbox: "allow-scripts allow-popups allow-popups-to-escape-sandbox",
+			nota: () => "" }]) {
+		it(`from the sandbox "${caso.sandbox}", the dialogue stays in the frame`,
+			async () => {
+				const { pg, f } = await apriLezione({ sandbox: caso.sandbox });
+				let tab;
+				try {
+					await f.click(".xterm-screen");
+					for (const p of risposte("1", "5"))
+						await passo(pg, p);
+					const prima = await b.browser.pages();
+					await f.click("#scheda");
+					const detto = await finche(f, (x) => x.stato.startsWith(
+						"La nuova scheda non ha ricevuto il dialogo, che resta qui e " +
+						"prosegue. Per averlo altrove, copialo con «Copia il testo»; " +
+						`la pagina è all'indirizzo http://127.0.0.1:${pagina.porta}` +
+						"/ricerca.html."));
+					assert.equal(detto.scheda, true);
+					tab = await nuovaScheda(prima);
+					const v = await finche(tab, (x) => x.righe[0]?.startsWith(primo) &&
+						/in esecuzione/.test(x.stato));
+					assert.deepEqual(pulisci(v.righe), [primo]);
+					assert.doesNotMatch(v.stato, /ripristinato/);
+					assert.equal(v.nota, caso.nota());
+					// The frame goes on with its own.
+					await pg.bringToFront();
+					await f.click(".xterm-screen");
+					for (const p of risposte("7"))
+						await passo(pg, p);
+					await finche(f, (x) => pulisci(x.righe).at(-1) ===
+						"7 non e' presente nel vettore");
+				} finally {
+					await tab?.close();
+					await pg.close();
+				}
+			});
+	}
+
+	// Another site's page opens the page's address as the frame's way out
+	// does, and answers the tab with a record of its own: from its own
+	// origin, and from a sandbox of its own, whose origin is "null" as an
+	// opaque frame's of the page is.  The tab asks neither, and starts
+	// afresh: no banner, no colours, no link, no answers typed.
+	for (const opaco of [false, true]) {
+		it(`believes no record from another site${opaco
+			? ", from an opaque origin" : ""}`, async () => {
+			const pg = await b.browser.newPage();
+			let tab;
+			try {
+				await pg.goto(`http://${SCUOLA}:${scuola.porta}/attacco.html` +
+					(opaco ? "?opaco" : ""));
+				let chi = pg.mainFrame();
+				if (opaco) {
+					await pg.waitForSelector("iframe");
+					for (const fine = Date.now() + 10000; chi === pg.mainFrame() &&
+						Date.now() < fine; await aspetta(50))
+						chi = pg.frames().find((x) => x !== pg.mainFrame()) ?? chi;
+					await chi.waitForSelector("#apri");
+				}
+				const prima = await b.browser.pages();
+				await chi.click("#apri");
+				tab = await nuovaScheda(prima);
+				const v = await finche(tab, (x) => /in esecuzione/.test(x.stato));
+				assert.deepEqual(pulisci(v.righe), [primo]);
+				assert.doesNotMatch(v.stato, /ripristinato/);
+				assert.equal(await tab.evaluate(() => document.querySelectorAll(
+					".xterm-rows a, .xterm-rows [class*=xterm-bg], " +
+					".xterm-rows [class*=xterm-fg], .xterm-rows .xterm-bold")
+					.length), 0);
+				await aspetta(500);
+				assert.equal(await pg.evaluate(() => window.chiesto ?? false), false,
+					"the tab asked another site for a record");
+				await tab.keyboard.type("2");
+				await finche(tab, (x) => pulisci(x.righe).join("\n") ===
+					`${primo} 2`);
+			} finally {
+				await tab?.close();
+				await pg.close();
+			}
+		});
+	}
+
+	// A record in the tab's storage whose screen holds what the page never
+	// writes to the terminal is refused whole: nothing drawn, nothing run.
+	// The same record without it is brought back, as any.
+	const registrati = [
+		{ nome: "a plain one", schermo: "", ripreso: true },
+		{ nome: "colours", schermo: "\x1b[1;37;41mAVVISO\x1b[0m\r\n" },
+		{ nome: "a link", schermo: "\x1b]8;;https://altro.example/\x07" +
+			"accesso\x1b]8;;\x07\r\n" },
+		{ nome: "a C1 control sequence", schermo: "\u009b2J\r\n" },
+		{ nome: "a bell", schermo: "\x07\r\n" },
+	];
+	for (const caso of registrati) {
+		it(`a record in storage with ${caso.nome} ${caso.ripreso
+			? "is brought back" : "is refused"}`, async () => {
+			const p = await apriPagina(b, html, { http: true });
+			try {
+				const pg = p.pagina;
+				await p.atteso([primo]);
+				const versione = await pg.evaluate(() =>
+					document.documentElement.dataset.versione);
+				// Written after the page's own record, which it writes as it
+				// goes.
+				await pg.evaluate((r) => {
+					const scrivi = () => sessionStorage.setItem("ricerca.dialogo",
+						JSON.stringify(r));
+					addEventListener("pagehide", scrivi);
+					document.addEventListener("visibilitychange", scrivi);
+				},
+				{ versione, schermo: caso.schermo +
+					`${primo} 3\r\nCarica gli elementi del vettore\r\n` +
+					"Elemento di posto 0: ", colonnaCursore: 21, corsa: {
+					consegnate: ["3\n"], riga: "", inizioRiga: 21, inArrivo: "" } });
+				await pg.reload();
+				await pg.waitForSelector(".xterm-rows");
+				const v = await finche(pg, (x) => /in esecuzione/.test(x.stato));
+				if (caso.ripreso) {
+					assert.match(v.stato, /ripristinato/);
+					assert.deepEqual(pulisci(v.righe), [`${primo} 3`,
+						"Carica gli elementi del vettore", "Elemento di posto 0:"]);
+				} else {
+					assert.doesNotMatch(v.stato, /ripristinato/);
+					assert.deepEqual(pulisci(v.righe), [primo]);
+					assert.doesNotMatch(await pg.evaluate(() => JSON.parse(
+						sessionStorage.getItem("ricerca.dialogo"))?.schermo ?? ""),
+					/[\x07\x1b\x9b]/);
+				}
+			} finally {
+				await p.chiudi();
+			}
+		});
+	}
+
+	// Each frame of the page on one lesson keeps its own dialogue, and a
+	// reload of the lesson brings each back to its own frame.
+	it("two frames on one lesson each keep their own dialogue", async () => {
+		const pg = await b.browser.newPage();
+		try {
+			await pg.setViewport({ width: 1000, height: 700 });
+			await pg.goto(`http://${SCUOLA}:${scuola.porta}/lezione.html?` +
+				"cornici=2&alta=400");
+			const cornici = async () => {
+				let tutte = [];
+				for (const fine = Date.now() + 20000; Date.now() < fine;
+					await aspetta(50)) {
+					tutte = await Promise.all((await pg.$$("iframe"))
+						.map((el) => el.contentFrame()));
+					if (tutte.length === 2 &&
+						tutte.every((f) => f?.url().includes("/ricerca.html")))
+						break;
+				}
+				for (const [i, el] of (await pg.$$("iframe")).entries()) {
+					await el.evaluate((x) => x.scrollIntoView({ block: "start" }));
+					await finche(tutte[i], (x) => /in esecuzione/.test(x.stato));
+				}
+				return tutte;
+			};
+			const [uno, due] = await cornici();
+			for (const [f, dimensione] of [[uno, "3"], [due, "5"]]) {
+				await f.evaluate(() => document.getElementById("terminale")
+					.scrollIntoView({ block: "start" }));
+				await f.click(".xterm-screen");
+				for (const p of risposte(dimensione, "4"))
+					await passo(pg, p);
+				await finche(f, (x) => pulisci(x.righe).at(-1) ===
+					"Elemento di posto 1:");
+			}
+			await pg.reload();
+			const ancora = await cornici();
+			for (const [f, dimensione] of [[ancora[0], "3"], [ancora[1], "5"]]) {
+				const v = await finche(f, (x) => /ripristinato/.test(x.stato));
+				assert.deepEqual(pulisci(v.righe), [`${primo} ${dimensione}`,
+					"Carica gli elementi del vettore", "Elemento di posto 0: 4",
+					"Elemento di posto 1:"]);
+			}
+		} finally {
+			await pg.close();
+		}
+	});
+
+	// Whether the cursor's cell of the lesson's first frame is inside what
+	// the lesson's screen shows, its visual viewport, within a pixel; waits
+	// for it for 5 seconds, as the page brings it there at the next frame.
+	async function inVistaNellaLezione(pg, f) {
+		let visto;
+		for (const fine = Date.now() + 5000; Date.now() < fine;
+			await aspetta(50)) {
+			const c = await f.evaluate(() => {
+				const r = document.querySelector(".xterm-rows .xterm-cursor")
+					?.getBoundingClientRect();
+				return r && { alto: r.top, basso: r.bottom, fondo: innerHeight };
+			});
+			visto = c && await pg.evaluate((c) => {
+				const box = document.querySelector("iframe").getBoundingClientRect();
+				const v = visualViewport;
+				const alto = box.top + c.alto;
+				const basso = box.top + c.basso;
+				const dentro = alto >= v.offsetTop - 1 &&
+					basso <= v.offsetTop + v.height + 1 && c.alto >= -1 &&
+					c.basso <= c.fondo + 1;
+				return dentro ? "" : `the cursor from ${alto} to ${basso}; what ` +
+					`can be seen from ${v.offsetTop} to ${v.offsetTop + v.height}`;
+			}, c);
+			if (visto === "")
+				return;
+		}
+		assert.fail(visto ?? "no cursor");
+	}
+
+	// A short view, as above a phone's keyboard, the frame at its top or
+	// lower down the lesson: the student clicks the part of the terminal
+	// that shows, and after that and after each answer typed as keys, the
+	// row where the program waits is in the lesson's sight, however far
+	// down the frame it goes; pinched, as far as Chromium can pinch; and on
+	// a phone, in Chromium, the terminal tapped, each answer's digits
+	// committed by the keyboard as text with no key, then its Enter.
+	for (const caso of [{ sopra: "0px" }, { sopra: "300px" },
+		{ sopra: "300px", pizzico: true }, { sopra: "0px", telefono: true },
+		{ sopra: "300px", telefono: true }]) {
+		it(`a frame ${caso.sopra} down a short view${caso.pizzico
+			? ", pinched" : ""}${caso.telefono ? ", on a phone" : ""}: the ` +
+			"prompt in the lesson's sight", {
+			skip: (caso.pizzico || caso.telefono) && nome !== "chromium" &&
+				"only Chromium's protocol pinches and emulates a phone",
+		}, async () => {
+			const { pg, f } = await apriLezione({ sopra: caso.sopra,
+				larga: caso.telefono ? "100%" : 800, alta: 500 },
+			{ alta: 460, scorri: false, telefono: caso.telefono });
+			const cdp = nome === "chromium" ? await pg.createCDPSession() : null;
+			try {
+				// The lesson scrolled, where it must be, just so far that the
+				// terminal's first row shows at the bottom of the view.
+				const cima = await f.evaluate(() => document
+					.querySelector(".xterm-screen").getBoundingClientRect().top);
+				const { x, y } = await pg.evaluate((cima) => {
+					const r = document.querySelector("iframe").getBoundingClientRect();
+					scrollTo(0, Math.max(0, r.top + cima + 30 - innerHeight));
+					const ora = document.querySelector("iframe")
+						.getBoundingClientRect();
+					return { x: ora.left + 100, y: ora.top + cima + 10 };
+				}, cima);
+				// Once the frame, which Chromium draws only in sight, is drawn.
+				await fotogrammi(pg);
+				await fotogrammi(f);
+				if (caso.telefono)
+					await pg.touchscreen.tap(x, y);
+				else
+					await pg.mouse.click(x, y);
+				await inVistaNellaLezione(pg, f);
+				if (caso.pizzico)
+					await cdp.send("Emulation.setPageScaleFactor",
+						{ pageScaleFactor: 2 });
+				const elementi = Array.from({ length: 18 }, (_, i) => String(i));
+				for (const risposta of ["18", ...elementi, "17"]) {
+					if (caso.telefono)
+						await cdp.send("Input.insertText", { text: risposta });
+					else
+						await pg.keyboard.type(risposta);
+					await pg.keyboard.press("Enter");
+					await inVistaNellaLezione(pg, f);
+				}
+				await finche(f, (x) => /uscita 0/.test(x.stato));
+			} finally {
+				await pg.close();
+			}
+		});
+	}
+
+	// The lesson narrows the frame, as a column that follows the window
+	// does: the instructions wrap anew and push the terminal down, and the
+	// row where the program waits comes back into sight with no key.
+	it("a frame that the lesson narrows keeps the prompt in sight",
+		async () => {
+			const { pg, f } = await apriLezione({ sopra: "0px", larga: 800,
+				alta: 400 }, { alta: 700 });
+			try {
+				await f.click(".xterm-screen");
+				for (const p of risposte("6", "1", "2", "3"))
+					await passo(pg, p);
+				await inVistaNellaLezione(pg, f);
+				await pg.evaluate(() => {
+					document.querySelector("iframe").width = "320";
+				});
+				await finche(f, (x) => x.colonne < 40);
+				await inVistaNellaLezione(pg, f);
+			} finally {
+				await pg.close();
+			}
+		});
+
+	// A frame hidden as the lesson loads, as in a lesson's tab, or in a
+	// <details> still closed, and shown later: drawn as one shown from the
+	// start, rows as many and as high, and at its top.
+	for (const caso of [{ nascosta: "" }, { dettagli: "" }]) {
+		it(`a frame ${"nascosta" in caso ? "hidden at first" : "in a " +
+			"<details> opened later"} is drawn at its text's size, at its top`,
+		async () => {
+			const misure = (f) => f.evaluate(() => {
+				const righe = [...document.querySelectorAll(".xterm-rows > div")];
+				const scatola = document.getElementById("terminale");
+				return { colonne: scatola.dataset.colonne,
+					righe: scatola.dataset.righe,
+					alta: righe[0].getBoundingClientRect().height,
+					corpo: getComputedStyle(righe[0]).fontSize, alto: scrollY };
+			});
+			const visto = await apriLezione({ sopra: "0px" }, { scorri: false });
+			const voluto = await misure(visto.f);
+			await visto.pg.close();
+			const { pg, f } = await apriLezione({ sopra: "0px", ...caso },
+				{ scorri: false });
+			try {
+				await pg.evaluate(() => {
+					const d = document.querySelector("details");
+					if (d)
+						d.open = true;
+					else
+						document.querySelector("iframe").style.display = "block";
+				});
+				for (let giri = 0, fine = Date.now() + 5000; Date.now() < fine;
+					await aspetta(50)) {
+					const m = await misure(f);
+					giri = JSON.stringify(m) === JSON.stringify(voluto) ? giri + 1 : 0;
+					if (giri > 5)
+						break;
+				}
+				assert.deepEqual(await misure(f), voluto);
+				await f.click(".xterm-screen");
+				await comeTmux(pg, f, risposte("2", "5", "6", "6"));
+			} finally {
+				await pg.close();
+			}
+		});
+	}
+
+	// The buttons stay where they are in the page as a run ends and as the
+	// status line grows: seen at every frame meanwhile.
+	it("the buttons keep their places as a run ends and the status grows",
+		async () => {
+			const { pg, f } = await apriLezione({ larga: 600, alta: 700,
+				sandbox: DA_SITO });
+			try {
+				const posti = () => f.evaluate(() => ["copia", "salva", "scheda"]
+					.map((id) => {
+						const r = document.getElementById(id).getBoundingClientRect();
+						return [id, r.left + scrollX, r.top + scrollY, r.width];
+					}).concat([["in vista", ...["ferma", "ancora"].filter((id) => {
+						const e = document.getElementById(id);
+						return !e.hidden && getComputedStyle(e).opacity !== "0";
+					})]]));
+				// What was seen at every frame, until the page is told to stop.
+				const guarda = () => f.evaluate(() => {
+					window.visti = [];
+					const passo = () => {
+						window.visti.push(JSON.stringify(["copia", "salva", "scheda"]
+							.map((id) => {
+								const r = document.getElementById(id).getBoundingClientRect();
+								return [r.left + scrollX, r.top + scrollY, r.width];
+							})));
+						if (!window.basta)
+							requestAnimationFrame(passo);
+					};
+					window.basta = false;
+					requestAnimationFrame(passo);
+				});
+				const visti = async () => {
+					await f.evaluate(() => {
+						window.basta = true;
+					});
+					return [...new Set(await f.evaluate(() => window.visti))];
+				};
+				await f.click(".xterm-screen");
+				await passo(pg, "2");
+				await finche(f, (x) => /in esecuzione/.test(x.stato));
+				const prima = await posti();
+				assert.deepEqual(prima.at(-1), ["in vista", "ferma"]);
+				await guarda();
+				await pg.keyboard.down("Control");
+				await pg.keyboard.press("KeyD");
+				await pg.keyboard.press("KeyD");
+				await pg.keyboard.up("Control");
+				await finche(f, (x) => /uscita 1/.test(x.stato));
+				await aspetta(1000);
+				const dopo = await posti();
+				assert.deepEqual(dopo.at(-1), ["in vista", "ancora"]);
+				assert.deepEqual(dopo.slice(0, -1), prima.slice(0, -1));
+				assert.deepEqual(await visti(), [JSON.stringify(prima.slice(0, -1)
+					.map((x) => x.slice(1)))], "the buttons moved");
+				// A save's long words wrap the status line over rows.
+				await guarda();
+				await f.click("#salva");
+				await finche(f, (x) => /file ricerca-/.test(x.stato));
+				await aspetta(500);
+				assert.deepEqual(await visti(), [JSON.stringify(prima.slice(0, -1)
+					.map((x) => x.slice(1)))], "the buttons moved");
+				assert.deepEqual((await posti()).slice(0, -1), prima.slice(0, -1));
+			} finally {
+				await pg.close();
+			}
+		});
+
+	// Firefox's print dialog, which headless Firefox opens all the same,
+	// holds its driver until it is closed: there print() only says that it
+	// was called, as the browser would.
+	it("alone in its tab, Ctrl-P prints the whole dialogue and types nothing",
+		async () => {
+			const p = await apriPagina(b, html, { http: true });
+			try {
+				const pg = p.pagina;
+				await p.atteso([primo]);
+				for (const x of risposte("2", "5"))
+					await passo(pg, x);
+				const righe = [`${primo} 2`, "Carica gli elementi del vettore",
+					"Elemento di posto 0: 5", "Elemento di posto 1:"];
+				await p.atteso(righe);
+				await pg.evaluate((vero) => {
+					addEventListener("beforeprint", () => {
+						window.stampato = document.getElementById("stampa").textContent;
+					});
+					if (!vero)
+						window.print = () => {
+							dispatchEvent(new Event("beforeprint"));
+							dispatchEvent(new Event("afterprint"));
+						};
+				}, nome === "chromium");
+				await ctrlP(pg);
+				await pg.waitForFunction(() => window.stampato !== undefined);
+				assert.equal(await pg.evaluate(() => window.stampato),
+					`${righe.join("\n")}\n`);
+				await aspetta(1500);
+				assert.equal(await p.stato(), "Il programma è in esecuzione.");
+				await p.atteso(righe);
+				await passo(pg, "7");
+				await p.atteso([...righe.slice(0, 3), "Elemento di posto 1: 7"]);
+			} finally {
+				await p.chiudi();
+			}
+		});
 
 	it("alone in its tab, takes the keys as it opens", async () => {
 		const p = await apriPagina(b, html, { http: true });

@@ -57,6 +57,12 @@ const casi = [
 	{ nome: "a paste with arrow keys' sequences in it",
 		passi: [{ incolla: "3 1\x1b[D0 20\x1b[A 30\x1bOB 20\n",
 			inTmux: "3 10 20 30 20\n" }], stato: 0 },
+	// C1 controls, as a paste may bring them: NEL and CSI, which the
+	// terminal would carry out, moving the cursor and clearing the screen,
+	// show as nothing, as tmux shows them; the program reads their bytes.
+	{ nome: "a paste with C1 controls in it",
+		passi: ["3", E, { incolla: "12\u0085 34\u009b2J 56\n" }, "5", BS,
+			"6", E], stato: 0 },
 	{ nome: "typed before the program asks",
 		passi: [{ incolla: "2\n1\n" }, "2", E, "2", E], stato: 0 },
 	{ nome: "Backspace and Ctrl-U across a wrapped row",

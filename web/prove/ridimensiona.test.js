@@ -293,6 +293,61 @@ describe(`the terminal at another size in ${nome}`, {
 		}
 	});
 
+	// A selection on the second row of a line: of the line being typed,
+	// whose rows the page writes again at each change of size, and of one
+	// before it, whose rows xterm.js wraps anew.  Through a narrower window
+	// and a wider one it holds the same text, on whatever rows that text
+	// now stands; Ctrl-C copies it, and the program goes on.
+	const elenco = Array.from({ length: 40 }, (_, i) => 10 + i).join(" ");
+	const scelte = [
+		{ nome: "the line being typed", prima: [], riga: 0,
+			testo: `Dimensione dell'array: ${elenco}` },
+		{ nome: "a line before it", prima: risposte("100", elenco), riga: 2,
+			testo: `Elemento di posto 0: ${elenco}` },
+	];
+	for (const caso of scelte) {
+		it(`a selection on the second row of ${caso.nome}, through a ` +
+			"narrower and a wider window: Ctrl-C copies it", async () => {
+			const p = await apriPagina(b, html, { vista: { width: 900,
+				height: 700 } });
+			const pg = p.pagina;
+			try {
+				await p.atteso(["Dimensione dell'array:"]);
+				for (const x of caso.prima)
+					await p.passo(x);
+				if (caso.prima.length === 0)
+					await p.passo(elenco);
+				await p.atteso([...Array(caso.riga).fill(""),
+					caso.testo.slice(0, 80).trimEnd()], 20000, (r) => [r[caso.riga]]);
+				const [colonne] = await misura(pg, [900, 700], true);
+				// Cells 5 to 14 of the line's second row.
+				const { x, y, larga } = await pg.evaluate((riga) => {
+					const s = document.querySelector(".xterm-screen")
+						.getBoundingClientRect();
+					const t = document.getElementById("terminale");
+					const alta = s.height / Number(t.dataset.righe);
+					return { x: s.x, y: s.y + (riga + 1.5) * alta,
+						larga: s.width / Number(t.dataset.colonne) };
+				}, caso.riga);
+				await pg.mouse.move(x + 5.3 * larga, y);
+				await pg.mouse.down();
+				await pg.mouse.move(x + 10 * larga, y, { steps: 4 });
+				await pg.mouse.move(x + 14.7 * larga, y, { steps: 4 });
+				await pg.mouse.up();
+				assert.notEqual((await misura(pg, [600, 700], true))[0], colonne);
+				assert.equal((await misura(pg, [900, 700], true))[0], colonne);
+				await misura(pg, [690, 700], true);
+				await p.passo({ tasto: "C-c" });
+				await p.stato(/in esecuzione/);
+				assert.doesNotMatch((await p.schermo()).join(""), /\^C/);
+				assert.equal(await p.appunti(),
+					caso.testo.slice(colonne + 5, colonne + 15));
+			} finally {
+				await p.chiudi();
+			}
+		});
+	}
+
 	// A paste long enough that the screen holds a new size back until it
 	// has drawn it, some seconds' worth, the window narrowed and widened
 	// again meanwhile: the terminal ends at the width asked for last.
