@@ -7,10 +7,11 @@
 // run under way goes on.
 //
 // It joins the parts, each of which keeps its own state: the screen
-// (schermo.js), the run (corsa.js), the status line (stato.js), the record
-// (ricordo.js), the keys (tastiera.js), the terminal's size (dimensioni.js),
-// its history under a finger (tocco.js), and the dialogue copied
-// (copia.js), saved (salva.js) and printed (stampa.js).  In a frame of
+// (schermo.js), what a screen reader is told of it (voce.js), the run
+// (corsa.js), the status line (stato.js), the record (ricordo.js), the
+// keys (tastiera.js), the terminal's size (dimensioni.js), its history
+// under a finger (tocco.js), and the dialogue copied (copia.js), saved
+// (salva.js) and printed (stampa.js).  In a frame of
 // another site (cornice.js) it takes no keys until the student gives them,
 // says what a sandbox may refuse, and opens in a tab of its own
 // (scheda.js), where the dialogue goes on, and stops in the frame; that
@@ -26,6 +27,7 @@ import { seguiDito } from "./tocco.js";
 import { salvaTutto } from "./salva.js";
 import { stampaIntera } from "./stampa.js";
 import { Schermo } from "./schermo.js";
+import { Voce } from "./voce.js";
 import { Corsa } from "./corsa.js";
 import { RigaDiStato } from "./stato.js";
 import { inCornice, invita, posto } from "./cornice.js";
@@ -62,7 +64,8 @@ seguiTema(terminale);
 
 let corsa = null; // the run under way, or the last one
 let passato = false; // the dialogue has gone to a tab of its own
-const schermo = new Schermo(terminale, () => corsa.prendi());
+const voce = new Voce(document.getElementById("voce"));
+const schermo = new Schermo(terminale, () => corsa.prendi(), voce);
 // A tab that a frame opened has the frame's dialogue; each frame of a
 // lesson has its own.
 const versione = document.documentElement.dataset.versione;
@@ -80,6 +83,7 @@ terminale.open(scatola);
 // instructions are its description, which a screen reader says when the
 // focus enters it.
 const campo = terminale.textarea;
+voce.ascolta(terminale);
 campo.setAttribute("aria-label", "Terminale");
 campo.setAttribute("aria-describedby", "istruzioni");
 // From here on, an error is told in the status line under the terminal,
@@ -92,7 +96,7 @@ invita(terminale, scatola);
 document.documentElement.classList.toggle("in-cornice", inCornice);
 
 const stato = new RigaDiStato(document.getElementById("stato"),
-	terminale.element.querySelector(".live-region"));
+	document.getElementById("voce"));
 const bottone = document.getElementById("ancora");
 const bottoneFerma = document.getElementById("ferma");
 const bottoneCopia = document.getElementById("copia");

@@ -31,11 +31,12 @@
 // from where it begins, so that it wraps at the new width as a terminal
 // that reflows would wrap it, with the cursor where it was in it; where it
 // begins above the screen, the whole screen is.  Neither is said again to
-// a screen reader, and the rows that the student scrolled back to and
-// selected stay so.  That goes in order with the rest: while a write is
+// a screen reader: what goes to the screen otherwise is said as it goes
+// (voce.js), and this does not.  The rows that the student scrolled back
+// to stay so, and what was selected stays selected.  That goes in order with the rest: while a write is
 // still to be drawn, the size waits for it.
 //
-//   const s = new Schermo(terminale, recupera)
+//   const s = new Schermo(terminale, recupera, voce)
 //   await s.ripristina(testo, corsa)  the screen that a record brought back,
 //                      written before the terminal opens; with corsa, a run
 //                      under way, all but its last line, which goes with the
@@ -69,9 +70,10 @@ const propria = (testo) => testuale.decode(codifica.encode(testo));
 const dove = (m) => m && !m.isDisposed ? m.line : null;
 
 export class Schermo {
-	constructor(terminale, recupera) {
+	constructor(terminale, recupera, voce) {
 		this.terminale = terminale;
 		this.recupera = recupera;
+		this.voce = voce; // what a screen reader is told
 		this.pezzi = []; // what has gone to the screen, as it was written
 		this.inCoda = 0; // characters written and not yet drawn
 		this.attesa = ""; // what goes with the next write
@@ -114,6 +116,7 @@ export class Schermo {
 		}
 		this.pezzi.push(testo);
 		this.trascrizione.scrivi(testo);
+		this.voce.scritto(testo);
 		this.inCoda += testo.length;
 		this.terminale.write(testo, () => {
 			const indietro = this.indietro;
@@ -217,62 +220,26 @@ export class Schermo {
 	// reached there, and the whole screen is written again, as a reload
 	// writes it.  Gives the rows where segni stand after it: then the rows
 	// above the line are the same lines wrapped at the same width, counted
-	// from where it begins.
+	// from where it begins.  Either is drawn with the new size at once, as
+	// xterm.js parses a write that follows a key at once, so that no frame
+	// shows the line cut; it takes the write for the answer to a key, which
+	// clears the selection and scrolls the history to its end: the caller
+	// puts both back.  It is not said to a screen reader.
 	riscrivi(segno, segni) {
 		const t = this.terminale;
 		const riga = segno.line - t.buffer.active.baseY;
 		if (riga >= 0) {
-			// Drawn with the new size at once: no frame shows it cut.
-			const testo = this.trascrizione.riga();
-			this.tace(() => t.write(`\x1b[${riga + 1};1H\x1b[J${testo}`), testo);
+			this.subito();
+			t.write(`\x1b[${riga + 1};1H\x1b[J${this.trascrizione.riga()}`);
 			return segni.map(dove);
 		}
 		const prima = segno.isDisposed ? null : segno.line;
 		const righe = segni.map(dove);
-		this.tace(() => t.write("\x1bc\x1b[?45h" + this.ultimeRighe().join("")),
-			null);
+		this.subito();
+		t.write("\x1bc\x1b[?45h" + this.ultimeRighe().join(""));
 		const ora = this.inizioRiga();
 		return righe.map((y) => y === null || prima === null ? y
 			: y - prima + ora);
-	}
-
-	// Writes the page's own redraw at once: xterm.js parses a write that
-	// follows a key at once, and so draws it with the new size, but takes it
-	// for the answer to a key, which clears the selection and scrolls the
-	// history to its end (the caller puts both back), and says it again to a
-	// screen reader, as a terminal that changes size does not.  So what
-	// xterm.js then adds to its live region is taken away again before the
-	// browser tells of it, at the change, in a microtask: detto, the text
-	// that it adds, or with null, all that it adds at once.
-	tace(scrivi, detto) {
-		// The redraw's characters only: its escape sequences say nothing.
-		detto = detto?.replace(/[\x00-\x1f]/g, "") ?? null;
-		const voce = this.terminale.element.querySelector(".live-region");
-		let prima = voce.textContent;
-		const osserva = new MutationObserver(() => {
-			const ora = voce.textContent;
-			if (ora.length < prima.length || !ora.startsWith(prima)) {
-				// Emptied, as by a key: what it adds next is the redraw's.
-				prima = ora;
-				return;
-			}
-			const nuovo = ora.slice(prima.length);
-			if (!nuovo)
-				return;
-			osserva.disconnect();
-			clearTimeout(tempo);
-			const via = detto === null ? nuovo.length
-				: nuovo.startsWith(detto) ? detto.length : 0;
-			if (via > 0)
-				voce.textContent = prima + nuovo.slice(via);
-		});
-		// xterm.js hands its live region what it was written within a tenth
-		// of a second.
-		const tempo = setTimeout(() => osserva.disconnect(), 1000);
-		osserva.observe(voce, { childList: true, characterData: true,
-			subtree: true });
-		this.subito();
-		scrivi();
 	}
 
 	// The line that holds the cursor: inizio, its first row, counted from

@@ -1,12 +1,12 @@
 // The status line under the terminal: what it says of the program, and
 // when.
 //
-// A screen reader says a change of the status line as soon as it hears of
-// it, but what the terminal shows only once xterm.js hands it to its live
-// region, a frame or more after the write, and a browser may tell of both
-// changes in either order when they come together.  So the status line
-// changes a while after that region, or after half a second if the
-// terminal has nothing new to say: the program's own words are heard first.
+// A screen reader says a change of the status line and of the terminal's
+// live region (voce.js) as soon as it hears of them, and a browser may
+// tell of both changes in either order when they come together.  So the
+// status line changes a while after that region, or after half a second
+// if the terminal has nothing new to say: the program's own words are
+// heard first.
 //
 //   const s = new RigaDiStato(elemento, voce)   elemento the status line,
 //                                               voce the terminal's live

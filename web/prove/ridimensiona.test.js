@@ -94,6 +94,21 @@ const casi = [
 	{ nome: "a prompt that wraps at 21 columns",
 		passi: [PICCOLO, ...risposte("2", "5"), SU, "6", LATO, E, PICCOLO, "6",
 			E] },
+	// A line of forty prompts, taller than the screen at a small phone's
+	// width, then a wider and shorter screen, then a taller one: the rows
+	// come back from the history as tmux brings them, with none blank
+	// under the cursor.
+	{ nome: "a line taller than the screen, then a taller screen",
+		soloTelefono: true, passi: [SU, ...risposte("50", Array.from(
+			{ length: 40 }, (_, i) => i).join(" ")), { vista: [236, 740] },
+		{ vista: [844, 250] }, SU,
+		...risposte("7")] },
+	// C1 controls in a paste, NEL and CSI, show as nothing, as in tmux,
+	// through each change of size, in the copy too; the program reads
+	// their bytes.
+	{ nome: "a paste with C1 controls, narrower, then wider",
+		passi: [LATO, ...risposte("3"), { incolla: "12\u0085 34\u009b2J 56" },
+			PICCOLO, LATO, E] },
 	// A paste as long as many rows, the size changed right after it.
 	{ nome: "a resize while a paste is being shown",
 		passi: [SU, { incolla: "7".repeat(3000) + "\n", poi: LATO },
@@ -200,15 +215,24 @@ describe(`the terminal at another size in ${nome}`, {
 			`rows, at least ${schermo.length}, of:\n${tutto.join("\n")}`);
 	}
 
-	// What a screen reader would be told of the live region: its text once
-	// the microtasks after each change have run, as the browser then
-	// tells of it.
+	// What a screen reader would be told of the live regions that it hears,
+	// the status line's aside: what each adds, once the microtasks after
+	// each change have run, as the browser then tells of it.
 	const ascolta = (pg) => pg.evaluate(() => {
-		const voce = document.querySelector(".live-region");
 		window.sentito = [];
-		new MutationObserver(() => queueMicrotask(() =>
-			window.sentito.push(voce.textContent))).observe(voce,
-			{ childList: true, characterData: true, subtree: true });
+		for (const voce of document.querySelectorAll("[aria-live]")) {
+			if (voce.getAttribute("aria-live") === "off" ||
+				voce.closest("[aria-hidden=true]"))
+				continue;
+			let prima = "";
+			new MutationObserver(() => queueMicrotask(() => {
+				const ora = voce.textContent;
+				window.sentito.push(ora.startsWith(prima) ? ora.slice(prima.length)
+					: ora);
+				prima = ora;
+			})).observe(voce, { childList: true, characterData: true,
+				subtree: true });
+		}
 	});
 	const sentito = (pg) => pg.evaluate(() => window.sentito.join("|"));
 
@@ -253,6 +277,45 @@ describe(`the terminal at another size in ${nome}`, {
 			await p.chiudi();
 		}
 	});
+
+	// A change of size soon after Enter, as a phone's keyboard that closes
+	// as the answer goes: what the program writes is said once, each
+	// prompt, and nothing of the line that the change writes again, however
+	// late the screen reader's region would take it.  Fifty answers on one
+	// line, the window narrowed 60, 100, 250 and 600 ms after their Enter.
+	for (const dopo of [60, 100, 250, 600]) {
+		it(`a change of size ${dopo} ms after Enter: each prompt said once`,
+			async () => {
+				const p = await apriPagina(b, html, { vista: vista([1280, 700],
+					true) });
+				const pg = p.pagina;
+				try {
+					await misura(pg, [1280, 700], true);
+					await p.atteso(["Dimensione dell'array:"]);
+					await p.passo("100");
+					await p.passo(E);
+					await p.atteso(["Elemento di posto 0:"], 20000, (r) => r.slice(-1));
+					const elenco = Array.from({ length: 50 }, (_, i) => i).join(" ");
+					await p.passo(elenco);
+					await fotogrammi(pg);
+					await ascolta(pg);
+					await pg.keyboard.press("Enter");
+					await aspetta(dopo);
+					await pg.setViewport(vista([700, 700], true));
+					await p.atteso(["Elemento di posto 50:"], 20000,
+						(r) => [r.join("").replace(/ +/g, " ").trim().slice(-21)]);
+					// Longer than xterm.js took to tell its own region.
+					await aspetta(1500);
+					const detto = (await sentito(pg)).replace(/\|/g, "");
+					for (let i = 1; i <= 50; i++)
+						assert.equal(detto.split(`Elemento di posto ${i}:`).length - 1, 1,
+							`Elemento di posto ${i}: in ${JSON.stringify(detto)}`);
+					assert.doesNotMatch(detto, /Elemento di posto 0:/);
+				} finally {
+					await p.chiudi();
+				}
+			});
+	}
 
 	// A selection made with the mouse on a line longer than a row stays
 	// through a narrower window: Ctrl-C then copies it, and the program

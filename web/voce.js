@@ -1,0 +1,67 @@
+// What a screen reader says of the terminal: what the program and the
+// echo write to it, once, as they write it, and nothing else.
+//
+// xterm.js's own live region says whatever the terminal is written, and
+// some time later, in pieces: the line that the page writes again at a
+// change of size too, as no terminal that changes size says it.  Only the
+// page knows which writes are the program's and the echo's, so the page
+// says them itself, in a live region of its own, and xterm.js's is
+// silenced.  It does as xterm.js's did otherwise: a key typed empties it,
+// so that only what follows is new to the screen reader, and the echo of
+// that key, which the screen reader says itself as it is typed, is not
+// said again; a paste's echo is.  Erasing says nothing, and beyond
+// RIGHE lines at once a screen reader would go on for minutes: the rows
+// are there to be read.  The terminal's rows stay readable as the
+// accessibility tree has them.
+//
+//   const v = new Voce(elemento)   elemento the live region
+//   v.ascolta(terminale)   silences xterm.js's live region, and follows
+//                          the keys typed into the terminal, once it is open
+//   v.scritto(testo)       what went to the screen, as the page wrote it
+
+const RIGHE = 20;
+const TROPPO = " Troppo testo da leggere: scorri le righe del terminale.";
+
+export class Voce {
+	constructor(elemento) {
+		this.elemento = elemento;
+		this.daSaltare = []; // the characters of keys typed, to be echoed
+		this.righe = 0;
+	}
+
+	ascolta(terminale) {
+		const sua = terminale.element.querySelector(".live-region");
+		sua.setAttribute("aria-live", "off");
+		sua.setAttribute("aria-hidden", "true");
+		terminale.onKey(({ key }) => {
+			this.svuota();
+			if (!/\p{Control}/u.test(key))
+				this.daSaltare.push(...key);
+		});
+		terminale.textarea.addEventListener("blur", () => this.svuota());
+	}
+
+	svuota() {
+		this.elemento.textContent = "";
+		this.righe = 0;
+	}
+
+	scritto(testo) {
+		let detto = "";
+		// A character erased is "\b \b", and Backspace at the start of a
+		// row a "\b" alone.
+		for (const c of testo.replaceAll("\b \b", "").replaceAll("\b", "")) {
+			if (this.righe >= RIGHE || c === "\r")
+				continue;
+			if (c === "\n" && ++this.righe === RIGHE) {
+				detto += TROPPO;
+				continue;
+			}
+			if (this.daSaltare.length > 0 && this.daSaltare.shift() === c)
+				continue;
+			detto += c === "\t" ? " " : c;
+		}
+		if (detto)
+			this.elemento.textContent += detto;
+	}
+}
