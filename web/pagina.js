@@ -11,12 +11,12 @@
 // (corsa.js), the status line (stato.js), the record (ricordo.js), the
 // keys (tastiera.js), the terminal's size (dimensioni.js), its history
 // under a finger (tocco.js), and the dialogue copied (copia.js), saved
-// (salva.js) and printed (stampa.js).  In a frame of
-// another site (cornice.js) it takes no keys until the student gives them,
-// says what a sandbox may refuse, and opens in a tab of its own
-// (scheda.js), where the dialogue goes on, and stops in the frame; that
-// tab, which may have kept the frame's sandbox, speaks as the frame does.
-// It reads: start, run, end, again.
+// (salva.js) and printed (stampa.js).  In a frame of another site
+// (cornice.js) it takes no keys until the student gives them, says what a
+// sandbox may refuse, and opens in a tab of its own (scheda.js), where the
+// dialogue goes on, and stops in the frame; that tab, which may have kept
+// the frame's sandbox, speaks as the frame does.  It reads: start, run,
+// end, again.
 
 import { tema, seguiTema } from "./tema.js";
 import { conControllo, copiaTutto, tastiDiCopia } from "./copia.js";

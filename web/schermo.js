@@ -145,7 +145,7 @@ export class Schermo {
 			return;
 		const { inizio, daRifare } = this.rigaDelCursore(colonne);
 		const { vista, segni } = this.posti();
-		const scelta = t.hasSelection() ? this.scelta() : null;
+		const scelta = this.scelta();
 		// Where the line begins, wherever the rows above it go.
 		const segno = daRifare ? t.registerMarker(inizio) : null;
 		t.resize(colonne, righe);
@@ -178,13 +178,16 @@ export class Schermo {
 	// its cell in that line.  The rows that a line wraps onto change with
 	// the width, and the line written again at the new size clears the
 	// selection and erases the marks below its first row; the line and the
-	// cell stay.  scegli() selects it again from there.
+	// cell stay.  Null where nothing is selected.  scegli() selects it
+	// again from there.
 	scelta() {
 		const t = this.terminale;
 		const b = t.buffer.active;
+		const scelta = t.getSelectionPosition();
+		if (!scelta)
+			return null;
 		const cursore = this.inizioRiga();
-		const { start, end } = t.getSelectionPosition();
-		return [start, end].map(({ x, y }) => {
+		return [scelta.start, scelta.end].map(({ x, y }) => {
 			let inizio = y;
 			while (inizio > 0 && b.getLine(inizio)?.isWrapped)
 				inizio--;

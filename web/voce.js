@@ -10,8 +10,9 @@
 // so that only what follows is new to the screen reader, and the echo of
 // that key, which the screen reader says itself as it is typed, is not
 // said again; a paste's echo is.  Erasing says nothing, and beyond
-// RIGHE lines at once a screen reader would go on for minutes: the rows
-// are there to be read.  The terminal's rows stay readable as the
+// RIGHE lines or CARATTERI characters at once a screen reader would go on
+// for minutes, as after a long paste: the region says so and takes no
+// more until the next key, and the rows are there to be read.  The terminal's rows stay readable as the
 // accessibility tree has them.
 //
 //   const v = new Voce(elemento)   elemento the live region
@@ -20,6 +21,9 @@
 //   v.scritto(testo)       what went to the screen, as the page wrote it
 
 const RIGHE = 20;
+// A hundred prompts on one line, as a list pasted on one line makes them,
+// are still said whole.
+const CARATTERI = 4000;
 const TROPPO = " Troppo testo da leggere: scorri le righe del terminale.";
 
 export class Voce {
@@ -27,6 +31,8 @@ export class Voce {
 		this.elemento = elemento;
 		this.daSaltare = []; // the characters of keys typed, to be echoed
 		this.righe = 0;
+		this.detti = 0; // characters in the region
+		this.pieno = false; // until the next key
 	}
 
 	ascolta(terminale) {
@@ -44,6 +50,8 @@ export class Voce {
 	svuota() {
 		this.elemento.textContent = "";
 		this.righe = 0;
+		this.detti = 0;
+		this.pieno = false;
 	}
 
 	scritto(testo) {
@@ -51,16 +59,23 @@ export class Voce {
 		// A character erased is "\b \b", and Backspace at the start of a
 		// row a "\b" alone.
 		for (const c of testo.replaceAll("\b \b", "").replaceAll("\b", "")) {
-			if (this.righe >= RIGHE || c === "\r")
+			if (c === "\r" ||
+				(this.daSaltare.length > 0 && this.daSaltare.shift() === c))
 				continue;
-			if (c === "\n" && ++this.righe === RIGHE) {
-				detto += TROPPO;
+			if (this.pieno) {
+				if (this.daSaltare.length === 0)
+					break;
 				continue;
 			}
-			if (this.daSaltare.length > 0 && this.daSaltare.shift() === c)
+			if ((c === "\n" && ++this.righe === RIGHE) ||
+				this.detti + detto.length >= CARATTERI) {
+				detto += TROPPO;
+				this.pieno = true;
 				continue;
+			}
 			detto += c === "\t" ? " " : c;
 		}
+		this.detti += detto.length;
 		if (detto)
 			this.elemento.textContent += detto;
 	}
