@@ -432,7 +432,7 @@ describe(`the page inside a lesson of another site, in ${nome}`, {
 				const { text } = await extractText(
 					await getDocumentProxy(new Uint8Array(pdf)), { mergePages: true });
 				const piano = text.replace(/\s+/g, " ");
-				assert.match(piano, /Per stampare tutto il dialogo, apri la pagina con «Apri in una scheda a sé» e stampala da lì\./);
+				assert.match(piano, /Per stampare tutto il dialogo, fai clic sul terminale e premi Ctrl-P; se il sito non lo permette, la pagina dice come fare\./);
 			} finally {
 				await pg.close();
 			}
