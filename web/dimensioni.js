@@ -143,9 +143,10 @@ export function misura(terminale, scatola, ridimensiona) {
 	const adatta = () => {
 		const primaNascosta = nascosta;
 		nascosta = !innerWidth || !innerHeight;
-		if (!letto && corpo() !== null) {
+		const testo = letto ? null : corpo();
+		if (testo !== null) {
 			letto = true;
-			terminale.options.fontSize = corpo();
+			terminale.options.fontSize = testo;
 		}
 		if (primaNascosta && !nascosta && !conTasti())
 			scrollTo(0, 0);

@@ -174,10 +174,8 @@ bottoneFerma.addEventListener("click", () => {
 });
 
 // The record holds what the terminal shows and the run under way, when
-// it can; nothing once the dialogue has gone to a tab of its own.
+// it can.
 memoria.tieni(() => {
-	if (passato)
-		return null;
 	const testo = schermo.scritto();
 	return corsa?.registrabile ? { schermo: testo,
 		colonnaCursore: corsa.colonna, corsa: corsa.viva ? corsa : null } : null;

@@ -33,8 +33,8 @@
 // begins above the screen, the whole screen is.  Neither is said again to
 // a screen reader: what goes to the screen otherwise is said as it goes
 // (voce.js), and this does not.  The rows that the student scrolled back
-// to stay so, and what was selected stays selected.  That goes in order with the rest: while a write is
-// still to be drawn, the size waits for it.
+// to stay so, and what was selected stays selected.  That goes in order
+// with the rest: while a write is still to be drawn, the size waits for it.
 //
 //   const s = new Schermo(terminale, recupera, voce)
 //   await s.ripristina(testo, corsa)  the screen that a record brought back,
@@ -144,33 +144,31 @@ export class Schermo {
 		if (colonne === t.cols && righe === prima)
 			return;
 		const { inizio, daRifare } = this.rigaDelCursore(colonne);
-		const { vista, segni } = this.posti();
+		const vista = this.vista();
 		const scelta = this.scelta();
 		// Where the line begins, wherever the rows above it go.
 		const segno = daRifare ? t.registerMarker(inizio) : null;
 		t.resize(colonne, righe);
-		const [primaVista] = segno ? this.riscrivi(segno, segni)
-			: segni.map(dove);
+		const primaVista = segno ? this.riscrivi(segno, vista) : dove(vista);
 		segno?.dispose();
-		segni.forEach((m) => m?.dispose());
-		if (vista && primaVista !== null)
+		vista?.dispose();
+		if (primaVista !== null)
 			t.scrollToLine(Math.max(0, primaVista));
 		if (scelta)
 			this.scegli(scelta);
 		poi(prima);
 	}
 
-	// The rows that the student scrolled back to, marked: a mark stays on
-	// its row whatever is written below it, and whatever a full history
-	// lets go above it.  At another size they are to stay in sight:
-	// xterm.js moves a history scrolled back as the rows get fewer.
-	posti() {
+	// The first of the rows that the student scrolled back to, marked, or
+	// null where the history is at its end: a mark stays on its row
+	// whatever is written below it, and whatever a full history lets go
+	// above it.  At another size those rows are to stay in sight: xterm.js
+	// moves a history scrolled back as the rows get fewer.
+	vista() {
 		const t = this.terminale;
 		const b = t.buffer.active;
-		const vista = b.viewportY < b.baseY;
-		const segni = [vista ? t.registerMarker(b.viewportY - b.baseY -
-			b.cursorY) : null];
-		return { vista, segni };
+		return b.viewportY < b.baseY ? t.registerMarker(b.viewportY - b.baseY -
+			b.cursorY) : null;
 	}
 
 	// The selection, held as the dialogue holds it, whatever the width: each
@@ -221,28 +219,27 @@ export class Schermo {
 	// The cursor's line written again at the new size, from segno, the row
 	// where it begins; a line that begins above the screen cannot be
 	// reached there, and the whole screen is written again, as a reload
-	// writes it.  Gives the rows where segni stand after it: then the rows
-	// above the line are the same lines wrapped at the same width, counted
-	// from where it begins.  Either is drawn with the new size at once, as
-	// xterm.js parses a write that follows a key at once, so that no frame
-	// shows the line cut; it takes the write for the answer to a key, which
-	// clears the selection and scrolls the history to its end: the caller
-	// puts both back.  It is not said to a screen reader.
-	riscrivi(segno, segni) {
+	// writes it.  Gives the row where vista, a mark or null, stands after
+	// it, or null: then the rows above the line are the same lines wrapped
+	// at the same width, counted from where it begins.  Either is drawn
+	// with the new size at once, as xterm.js parses a write that follows a
+	// key at once, so that no frame shows the line cut; it takes the write
+	// for the answer to a key, which clears the selection and scrolls the
+	// history to its end: the caller puts both back.  It is not said to a
+	// screen reader.
+	riscrivi(segno, vista) {
 		const t = this.terminale;
 		const riga = segno.line - t.buffer.active.baseY;
 		if (riga >= 0) {
 			this.subito();
 			t.write(`\x1b[${riga + 1};1H\x1b[J${this.trascrizione.riga()}`);
-			return segni.map(dove);
+			return dove(vista);
 		}
 		const prima = segno.isDisposed ? null : segno.line;
-		const righe = segni.map(dove);
+		const y = dove(vista);
 		this.subito();
 		t.write("\x1bc\x1b[?45h" + this.ultimeRighe().join(""));
-		const ora = this.inizioRiga();
-		return righe.map((y) => y === null || prima === null ? y
-			: y - prima + ora);
+		return y === null || prima === null ? y : y - prima + this.inizioRiga();
 	}
 
 	// The line that holds the cursor: inizio, its first row, counted from
