@@ -192,19 +192,44 @@ export class Schermo {
 			let indietro = 0;
 			for (let r = cursore; r > inizio; indietro++)
 				r = this.rigaPrima(r);
-			return { indietro, cella: (y - inizio) * t.cols + x };
+			let cella = Math.min(x, this.celle(y));
+			for (let r = inizio; r < y; r++)
+				cella += this.celle(r);
+			return { indietro, cella };
 		});
 	}
 
 	scegli(scelta) {
 		const t = this.terminale;
-		const [da, a] = scelta.map(({ indietro, cella }) => {
-			let r = this.inizioRiga();
-			for (let i = 0; i < indietro && r > 0; i++)
-				r = this.rigaPrima(r);
-			return { x: cella % t.cols, y: r + Math.floor(cella / t.cols) };
+		const b = t.buffer.active;
+		// An end at a row's last cell ends that row; a start there begins
+		// the next.
+		const [da, a] = scelta.map(({ indietro, cella }, fine) => {
+			let y = this.inizioRiga();
+			for (let i = 0; i < indietro && y > 0; i++)
+				y = this.rigaPrima(y);
+			while (cella + 1 - fine > this.celle(y) &&
+				b.getLine(y + 1)?.isWrapped)
+				cella -= this.celle(y++);
+			return { x: cella, y };
 		});
 		t.select(da.x, da.y, (a.y - da.y) * t.cols + a.x - da.x);
+	}
+
+	// The cells of a row that are its line's: all of them, but for the
+	// empty ones that end a row which the line goes on from, where a wide
+	// character did not fit, or a Tab stepped over them.  Those are no
+	// part of the line: at another width they are elsewhere, or gone.
+	celle(riga) {
+		const t = this.terminale;
+		const b = t.buffer.active;
+		let n = t.cols;
+		const linea = b.getLine(riga);
+		if (linea && b.getLine(riga + 1)?.isWrapped)
+			while (n > 0 && linea.getCell(n - 1)?.getChars() === "" &&
+				linea.getCell(n - 1).getWidth() === 1)
+				n--;
+		return n;
 	}
 
 	// The first row of the line before the one that begins at riga.

@@ -360,13 +360,21 @@ describe(`the terminal at another size in ${nome}`, {
 	// whose rows the page writes again at each change of size, and of one
 	// before it, whose rows xterm.js wraps anew.  Through a narrower window
 	// and a wider one it holds the same text, on whatever rows that text
-	// now stands; Ctrl-C copies it, and the program goes on.
+	// now stands; Ctrl-C copies it, and the program goes on.  Of wide
+	// characters, whose first row ends in a blank cell where the next did
+	// not fit, it is the same characters: cells 4 to 13 of the second row,
+	// which begins with the thirtieth.
 	const elenco = Array.from({ length: 40 }, (_, i) => 10 + i).join(" ");
 	const scelte = [
 		{ nome: "the line being typed", prima: [], riga: 0,
 			testo: `Dimensione dell'array: ${elenco}` },
 		{ nome: "a line before it", prima: risposte("100", elenco), riga: 2,
 			testo: `Elemento di posto 0: ${elenco}` },
+		{ nome: "a line of wide characters before it",
+			prima: risposte("100", cinese.repeat(6)), riga: 2,
+			testo: `Elemento di posto 0: ${cinese.repeat(6)}`, da: 4,
+			primaRiga: `Elemento di posto 0: ${cinese.repeat(6).slice(0, 29)}`,
+			voluto: cinese.repeat(6).slice(31, 36) },
 	];
 	for (const caso of scelte) {
 		it(`a selection on the second row of ${caso.nome}, through a ` +
@@ -381,9 +389,11 @@ describe(`the terminal at another size in ${nome}`, {
 				if (caso.prima.length === 0)
 					await p.passo(elenco);
 				await p.atteso([...Array(caso.riga).fill(""),
-					caso.testo.slice(0, 80).trimEnd()], 20000, (r) => [r[caso.riga]]);
+					caso.primaRiga ?? caso.testo.slice(0, 80).trimEnd()], 20000,
+				(r) => [r[caso.riga]]);
 				const [colonne] = await misura(pg, [900, 700], true);
-				// Cells 5 to 14 of the line's second row.
+				// Cells 5 to 14 of the line's second row, or from the one given.
+				const da = caso.da ?? 5;
 				const { x, y, larga } = await pg.evaluate((riga) => {
 					const s = document.querySelector(".xterm-screen")
 						.getBoundingClientRect();
@@ -392,10 +402,10 @@ describe(`the terminal at another size in ${nome}`, {
 					return { x: s.x, y: s.y + (riga + 1.5) * alta,
 						larga: s.width / Number(t.dataset.colonne) };
 				}, caso.riga);
-				await pg.mouse.move(x + 5.3 * larga, y);
+				await pg.mouse.move(x + (da + 0.3) * larga, y);
 				await pg.mouse.down();
-				await pg.mouse.move(x + 10 * larga, y, { steps: 4 });
-				await pg.mouse.move(x + 14.7 * larga, y, { steps: 4 });
+				await pg.mouse.move(x + (da + 5) * larga, y, { steps: 4 });
+				await pg.mouse.move(x + (da + 9.7) * larga, y, { steps: 4 });
 				await pg.mouse.up();
 				assert.notEqual((await misura(pg, [600, 700], true))[0], colonne);
 				assert.equal((await misura(pg, [900, 700], true))[0], colonne);
@@ -403,7 +413,7 @@ describe(`the terminal at another size in ${nome}`, {
 				await p.passo({ tasto: "C-c" });
 				await p.stato(/in esecuzione/);
 				assert.doesNotMatch((await p.schermo()).join(""), /\^C/);
-				assert.equal(await p.appunti(),
+				assert.equal(await p.appunti(), caso.voluto ??
 					caso.testo.slice(colonne + 5, colonne + 15));
 			} finally {
 				await p.chiudi();
