@@ -730,7 +730,11 @@ describe(`the page inside a lesson of another site, in ${nome}`, {
 			for (const [f, dimensione] of [[uno, "3"], [due, "5"]]) {
 				await f.evaluate(() => document.getElementById("terminale")
 					.scrollIntoView({ block: "start" }));
+				// Once the frame, which Chromium draws only in sight, is drawn.
+				await fotogrammi(pg);
+				await fotogrammi(f);
 				await f.click(".xterm-screen");
+				await finche(f, (x) => x.nelCampo);
 				for (const p of risposte(dimensione, "4"))
 					await passo(pg, p);
 				await finche(f, (x) => pulisci(x.righe).at(-1) ===
