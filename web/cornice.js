@@ -10,10 +10,13 @@
 // stays when it goes, so that nothing under it moves as the student clicks.
 //
 //   inCornice           whether the page stands in a frame
-//   posto               where the frame stands among the frames of the
-//                       pages around it, as "2" for the third frame of the
-//                       lesson, "0.1" for the second of its first frame's;
-//                       "" alone in a tab
+//   esercizio           what tells the frame's exercise apart from the
+//                       others that the tab shows: the page's own address,
+//                       with its query, and the frame's name, or where the
+//                       lesson gives neither, the frame's place among the
+//                       lesson's frames; "" alone in a tab
+//   tappa               how far the tab's history had gone as the frame
+//                       opened, or null alone in a tab
 //   invita(terminale, scatola)
 //                       in a frame, the line above the box, shown while
 //                       the terminal is not where the keys go
@@ -31,7 +34,7 @@ export const inCornice = (() => {
 // window may count and compare another's frames, whatever its site.  Two
 // frames of the page on one lesson stand apart by it, and a reload of the
 // lesson keeps it.
-export const posto = (() => {
+const posto = (() => {
 	const indici = [];
 	try {
 		for (let w = window; w !== w.parent; w = w.parent) {
@@ -66,3 +69,21 @@ export function invita(terminale, scatola) {
 	campo.addEventListener("focus", () => invito.classList.add("svanito"));
 	campo.addEventListener("blur", () => invito.classList.remove("svanito"));
 }
+
+// Across sites, a frame can read its own address and name, and nothing of
+// the lesson's but its frames.  A teacher tells two exercises apart by
+// their addresses (ricerca.html?esercizio=2) or the frames' names: then a
+// lesson may make its frames in any order, as one that makes each when its
+// tab is first shown does.  Frames with the same plain address stand
+// apart by their places, as long as the lesson keeps them.
+export const esercizio = !inCornice ? ""
+	: location.search || window.name
+		? `${location.pathname}${location.search}#${window.name}`
+		: `${location.pathname}@${posto}`;
+
+// A reload of the lesson, or a phone that frees the tab and loads it
+// again, keeps the tab's history as it was; going on to another lesson in
+// the tab adds to it.  Another lesson of the same site shares the frame's
+// storage, and may give it the same address in the same place: there the
+// history is longer.
+export const tappa = inCornice ? history.length : null;

@@ -42,7 +42,10 @@
 // change of the frame's size by the lesson ask the browser to bring the
 // cursor's cell into sight, as it does a text field's caret: through the
 // lesson too, across sites, and moving nothing where the cell is in sight
-// already.  The student's own scrolling of the lesson stays until then.
+// already.  The student's own scrolling of the lesson stays until then,
+// and so does a history that the student scrolled back: the focus and a
+// change of size leave it where it is, and only a key or an output takes
+// it to its end.
 //
 // A frame that is not shown (a lesson's tab, a <details> still closed) has
 // no room and no text size to be read: the terminal is then laid out at its
@@ -178,8 +181,10 @@ export function misura(terminale, scatola, ridimensiona) {
 				}
 			}
 		}
-		if ((aperta && !primaAperta) || (inCornice && conTasti()))
+		if (aperta && !primaAperta)
 			inVista();
+		else if (inCornice && conTasti())
+			inVista(false);
 	};
 
 	// Once the terminal has its new size, from prima rows.
@@ -204,14 +209,27 @@ export function misura(terminale, scatola, ridimensiona) {
 	// Once a frame at most, however many writes a paste makes.  Where the
 	// cell is in sight already, as it is on a screen that holds the
 	// terminal, nothing is moved, and the page is not laid out again.
-	let chiesto = false;
-	const inVista = () => {
-		if (chiesto || nascosta)
+	// A key or an output brings the terminal's history to its end, as
+	// xterm.js does for a key; anything else (the focus coming to a frame,
+	// the lesson changing its size) leaves a history scrolled back where
+	// the student put it, and moves nothing: the rows in sight are the
+	// student's, and a click or a drag on them stays on them.
+	let chiesto = null; // whether the history goes to its end, once asked
+	const inVista = (finoInFondo = true) => {
+		if (nascosta)
 			return;
-		chiesto = true;
+		if (chiesto !== null) {
+			chiesto ||= finoInFondo;
+			return;
+		}
+		chiesto = finoInFondo;
 		requestAnimationFrame(() => {
-			chiesto = false;
-			terminale.scrollToBottom();
+			const b = terminale.buffer.active;
+			if (chiesto)
+				terminale.scrollToBottom();
+			chiesto = null;
+			if (b.viewportY < b.baseY)
+				return;
 			const area = schermo.getBoundingClientRect();
 			const fuori = scatola.getBoundingClientRect();
 			const larga = area.width / terminale.cols;
@@ -246,7 +264,7 @@ export function misura(terminale, scatola, ridimensiona) {
 	vista.addEventListener("resize", adatta);
 	tattile.addEventListener("change", adatta);
 	if (inCornice)
-		campo.addEventListener("focus", () => inVista());
+		campo.addEventListener("focus", () => inVista(false));
 	terminale.onWriteParsed(() => {
 		if (!daSolo)
 			inVista();

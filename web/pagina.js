@@ -25,12 +25,12 @@ import { ricordo, valido } from "./ricordo.js";
 import { COLONNE, RIGHE, corpo, misura } from "./dimensioni.js";
 import { seguiDito } from "./tocco.js";
 import { salvaTutto } from "./salva.js";
-import { stampaIntera } from "./stampa.js";
+import { comeStampare, stampaIntera } from "./stampa.js";
 import { Schermo } from "./schermo.js";
 import { Voce } from "./voce.js";
 import { Corsa } from "./corsa.js";
 import { RigaDiStato } from "./stato.js";
-import { inCornice, invita, posto } from "./cornice.js";
+import { esercizio, inCornice, invita, tappa } from "./cornice.js";
 import { apriScheda, daCornice, dallaCornice, indirizzo } from "./scheda.js";
 
 // The program, decoded by a plain loop, some times faster than a function
@@ -66,11 +66,11 @@ let corsa = null; // the run under way, or the last one
 let passato = false; // the dialogue has gone to a tab of its own
 const voce = new Voce(document.getElementById("voce"));
 const schermo = new Schermo(terminale, () => corsa.prendi(), voce);
-// A tab that a frame opened has the frame's dialogue; each frame of a
+// A tab that a frame opened has the frame's dialogue; each exercise of a
 // lesson has its own.
 const versione = document.documentElement.dataset.versione;
 const memoria = ricordo(versione,
-	await dallaCornice((r) => valido(r, versione)), posto);
+	await dallaCornice((r) => valido(r, versione)), { esercizio, tappa });
 // What a record brings back goes to the terminal before a screen reader
 // can hear it.
 const trovato = memoria.letto;
@@ -120,6 +120,7 @@ stampaIntera(() => schermo.dialogo(), document.getElementById("stampa"),
 				aMano("stampare")}`
 			: "Il browser non ha permesso di stampare: copia il dialogo con " +
 				"«Copia il testo»."));
+comeStampare(document.getElementById("come-stampare"));
 // Said before a reload would lose the dialogue, not after.  A frame of an
 // opaque origin cannot hand its dialogue to a tab, which may keep its
 // sandbox: there the way is the address.
@@ -158,20 +159,28 @@ const tasti = tastiera(terminale, {
 			avvia();
 	},
 });
-bottone.addEventListener("click", () => {
+// Interrompi and Esegui di nuovo take turns in one place, and the one
+// that comes is under the pointer at once: the second click of a double
+// click, which many give to any button, would undo the first.  The click
+// counts as one; a key that presses the button counts none.
+const unoSolo = (fare) => (e) => {
+	if (e.detail <= 1)
+		fare();
+};
+bottone.addEventListener("click", unoSolo(() => {
 	passato = false;
 	avvia();
-});
+}));
 bottoneCopia.addEventListener("click", copiaTesto);
 bottoneSalva.addEventListener("click", salvaTesto);
 bottoneScheda.addEventListener("click", apriInScheda);
 // A phone's keyboard has no Ctrl key: the button stops the program as
 // Ctrl-C does.  The focus goes back to the terminal, where Enter then runs
 // the program again.
-bottoneFerma.addEventListener("click", () => {
+bottoneFerma.addEventListener("click", unoSolo(() => {
 	terminale.focus();
 	tasti.digita("\x03");
-});
+}));
 
 // The record holds what the terminal shows and the run under way, when
 // it can.

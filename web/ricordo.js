@@ -22,15 +22,19 @@
 // the echo uses (Backspace, Tab, CR and LF).  The terminal would carry
 // it out, with colours, links or a screen that the page never drew.
 //
-// Each frame of the page on one lesson has a record of its own, by its
-// place among the lesson's frames (cornice.js), which a reload of the
-// lesson keeps: frames of one site in one tab share one session storage.
+// Frames of one site in one tab share one session storage: each exercise
+// has a record of its own, by what tells it apart (cornice.js), and the
+// record holds how far the tab's history had gone as its frame opened,
+// so that only a reload of the same lesson brings it back, never another
+// lesson that the student goes on to in the tab.
 // Storage that is refused or full never stops the page: the last record
 // that fitted stays, and a record longer than MASSIMO characters, which
 // could not be written in good time, is not tried.
 //
-//   const r = ricordo(versione, portato, posto)
-//                  posto tells this frame's record apart, "" alone in a tab
+//   const r = ricordo(versione, portato, { esercizio, tappa })
+//                  in a frame, what tells its exercise apart, and how far
+//                  the tab's history had gone as it opened (cornice.js);
+//                  "" and null alone in a tab
 //   valido(r, versione)   whether r is a record that this version of the
 //                  page could have written
 //   r.letto        the record found as the page opened, or null; where
@@ -43,10 +47,12 @@
 //                  nothing new to write
 //   r.segna()      the dialogue has changed: it is written soon
 //   r.adesso()     the record as it would be written now, or null
-//   r.scorda()     the record goes, and none is written until the next
-//                  r.segna()
+//   r.scorda()     the record goes, and none is written or given by
+//                  r.adesso() until the next r.segna()
 //
 // A record holds, besides the page's version:
+//   tappa            in a frame, how far the tab's history had gone as
+//                    the frame opened
 //   schermo          all that went to the terminal, as it was written
 //   colonnaCursore   the column where that left the cursor, where the
 //                    next run begins below it
@@ -66,8 +72,8 @@ const INDUGIO = 250;
 // a few million, and writing as many would cost frames.
 export const MASSIMO = 1 << 20;
 
-function componi(versione, { schermo, colonnaCursore, corsa }) {
-	return { versione, schermo, colonnaCursore, corsa: corsa && {
+function componi(versione, tappa, { schermo, colonnaCursore, corsa }) {
+	return { versione, tappa, schermo, colonnaCursore, corsa: corsa && {
 		consegnate: corsa.consegnate,
 		riga: corsa.riga,
 		inizioRiga: corsa.inizioRiga,
@@ -89,14 +95,16 @@ export function valido(r, versione) {
 			testo(corsa.inArrivo)));
 }
 
-export function ricordo(versione, portato = null, posto = "") {
-	const chiave = posto ? `${PRIMA}@${posto}` : PRIMA;
+export function ricordo(versione, portato = null,
+	{ esercizio = "", tappa = null } = {}) {
+	const chiave = esercizio ? `${PRIMA}@${esercizio}` : PRIMA;
 	let memoria = null;
 	let letto = valido(portato, versione) ? portato : null;
 	try {
 		memoria = sessionStorage;
 		const r = JSON.parse(memoria.getItem(chiave));
-		if (!letto && valido(r, versione))
+		if (!letto && valido(r, versione) && (tappa === null ||
+			r.tappa === tappa))
 			letto = r;
 		else if (!letto && r !== null)
 			memoria.removeItem(chiave);
@@ -128,7 +136,7 @@ export function ricordo(versione, portato = null, posto = "") {
 		const s = scordato ? null : stato();
 		if (!memoria || !s || s.schermo.length > MASSIMO)
 			return;
-		const testo = JSON.stringify(componi(versione, s));
+		const testo = JSON.stringify(componi(versione, tappa, s));
 		if (testo.length > MASSIMO)
 			return;
 		try {
@@ -163,8 +171,8 @@ export function ricordo(versione, portato = null, posto = "") {
 			}
 		},
 		adesso() {
-			const s = stato();
-			return s ? componi(versione, s) : null;
+			const s = scordato ? null : stato();
+			return s ? componi(versione, tappa, s) : null;
 		},
 	};
 }

@@ -26,11 +26,13 @@
 //   apriScheda(record, { passato, mancato })
 //                        opens the tab, which will ask for record(); then
 //                        passato() once the tab took it, or mancato()
-//                        where it did not within a few seconds; false
+//                        where it did not within a few seconds; where
+//                        record() is null, neither, and the tab starts
+//                        afresh; false
 //                        where the browser did not let the page open one,
 //                        as a sandbox without allow-popups does
 //   daCornice            whether a frame opened this tab, whose sandbox it
-//                        may have kept
+//                        may have kept; a reload of the tab keeps it
 //   await dallaCornice(accetta)
 //                        in a tab that a frame of the page's own site
 //                        opened, the record that it sent, if accetta(it)
@@ -72,8 +74,12 @@ export function apriScheda(record, { passato, mancato }) {
 			return;
 		if (e.data?.ricerca === "chiedi" && !mandato) {
 			mandato = true;
-			scheda.postMessage({ ricerca: "dialogo", record: record() },
-				self.origin);
+			const r = record();
+			scheda.postMessage({ ricerca: "dialogo", record: r }, self.origin);
+			// No dialogue to hand on, as once it has gone: the tab starts
+			// afresh, and nothing here has gone anywhere.
+			if (r === null)
+				fine(() => {});
 		} else if (e.data?.ricerca === "preso" && mandato) {
 			fine(passato);
 		}
@@ -85,13 +91,18 @@ export function apriScheda(record, { passato, mancato }) {
 	return true;
 }
 
-export const daCornice = location.hash === SEGNO && !!window.opener &&
-	window.opener !== window;
+// Known from the address as the tab opens, and kept in its entry of the
+// tab's history, which a reload, or a phone that frees the tab and loads
+// it again, keeps as long as the tab: the sandbox stays as long.
+const STATO = "ricercaDaCornice";
+export const daCornice = (location.hash === SEGNO && !!window.opener &&
+	window.opener !== window) || history.state?.[STATO] === true;
 
 export function dallaCornice(accetta) {
 	if (location.hash !== SEGNO)
 		return Promise.resolve(null);
-	history.replaceState(history.state, "", indirizzo());
+	history.replaceState(daCornice ? { ...history.state, [STATO]: true }
+		: history.state, "", indirizzo());
 	const chi = window.opener;
 	let suo = false;
 	try {

@@ -147,10 +147,10 @@ export class Schermo {
 		const vista = this.vista();
 		const scelta = this.scelta();
 		// Where the line begins, wherever the rows above it go.
-		const segno = daRifare ? t.registerMarker(inizio) : null;
+		const segno = t.registerMarker(inizio);
 		t.resize(colonne, righe);
-		const primaVista = segno ? this.riscrivi(segno, vista) : dove(vista);
-		segno?.dispose();
+		const primaVista = this.riscrivi(segno, vista, daRifare);
+		segno.dispose();
 		vista?.dispose();
 		if (primaVista !== null)
 			t.scrollToLine(Math.max(0, primaVista));
@@ -217,15 +217,17 @@ export class Schermo {
 	}
 
 	// The cells of a row that are its line's: all of them, but for the
-	// empty ones that end a row which the line goes on from, where a wide
-	// character did not fit, or a Tab stepped over them.  Those are no
-	// part of the line: at another width they are elsewhere, or gone.
+	// empty ones at its end, which nothing was written to.  Where the line
+	// goes on from the row, a wide character did not fit there, or a Tab
+	// stepped over them; where the line ends in it, they are past its end.
+	// Those are no part of the line: at another width they are elsewhere,
+	// or gone, and a selection that ends on them, as a triple click's or a
+	// drag past the end does, stays at the line's end, as tmux keeps it.
 	celle(riga) {
 		const t = this.terminale;
-		const b = t.buffer.active;
 		let n = t.cols;
-		const linea = b.getLine(riga);
-		if (linea && b.getLine(riga + 1)?.isWrapped)
+		const linea = t.buffer.active.getLine(riga);
+		if (linea)
 			while (n > 0 && linea.getCell(n - 1)?.getChars() === "" &&
 				linea.getCell(n - 1).getWidth() === 1)
 				n--;
@@ -241,25 +243,32 @@ export class Schermo {
 		return riga;
 	}
 
-	// The cursor's line written again at the new size, from segno, the row
-	// where it begins; a line that begins above the screen cannot be
-	// reached there, and the whole screen is written again, as a reload
-	// writes it.  Gives the row where vista, a mark or null, stands after
-	// it, or null: then the rows above the line are the same lines wrapped
-	// at the same width, counted from where it begins.  Either is drawn
-	// with the new size at once, as xterm.js parses a write that follows a
-	// key at once, so that no frame shows the line cut; it takes the write
-	// for the answer to a key, which clears the selection and scrolls the
-	// history to its end: the caller puts both back.  It is not said to a
-	// screen reader.
-	riscrivi(segno, vista) {
+	// With daRifare, the cursor's line written again at the new size, from
+	// segno, the row where it begins; a line that begins above the screen
+	// cannot be reached there, and the whole screen is written again, as a
+	// reload writes it.  So it is too where the screen is left with blank
+	// rows under the cursor and the history above it, as a line that now
+	// takes fewer rows leaves it: a terminal brings those rows back from
+	// its history, as tmux does, and xterm.js does only for the lines that
+	// it lays out itself.  Gives the row where vista, a mark or null,
+	// stands after it, or null: then the rows above the line are the same
+	// lines wrapped at the same width, counted from where it begins.  Each
+	// is drawn with the new size at once, as xterm.js parses a write that
+	// follows a key at once, so that no frame shows the line cut; it takes
+	// the write for the answer to a key, which clears the selection and
+	// scrolls the history to its end: the caller puts both back.  It is
+	// not said to a screen reader.
+	riscrivi(segno, vista, daRifare) {
 		const t = this.terminale;
-		const riga = segno.line - t.buffer.active.baseY;
-		if (riga >= 0) {
+		const b = t.buffer.active;
+		const riga = segno.line - b.baseY;
+		if (daRifare && riga >= 0) {
 			this.subito();
 			t.write(`\x1b[${riga + 1};1H\x1b[J${this.trascrizione.riga()}`);
-			return dove(vista);
 		}
+		if ((!daRifare || riga >= 0) &&
+			(b.baseY === 0 || b.cursorY === t.rows - 1))
+			return dove(vista);
 		const prima = segno.isDisposed ? null : segno.line;
 		const y = dove(vista);
 		this.subito();

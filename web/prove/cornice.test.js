@@ -74,13 +74,31 @@ function lezione(pagina, indirizzo) {
 	const sopra = indirizzo.searchParams.get("sopra") ?? "200vh";
 	const nascosta = indirizzo.searchParams.has("nascosta");
 	const dettagli = indirizzo.searchParams.has("dettagli");
+	const esercizi = indirizzo.searchParams.get("esercizi")?.split(",");
+	const pigra = indirizzo.searchParams.has("pigra");
 	const testo = (id, alto) => `<div id="${id}" style="height: ${alto}">` +
 		"<p>La ricerca lineare scorre l'elenco dal primo elemento.</p></div>";
-	const cornice = `<iframe src="${pagina}" width="${larga}" ` +
+	const cornice = (src = pagina) => `<iframe src="${src}" width="${larga}" ` +
 		`height="${alta}"` + (sandbox === null ? "" : ` sandbox="${sandbox}"`) +
 		" allow=\"clipboard-write\" style=\"border: 0; display: " +
 		`${nascosta ? "none" : "block"}">` + "</iframe>";
-	const cornici = cornice.repeat(quante);
+	const indirizzi = esercizi?.map((e) => `${pagina}?esercizio=${e}`);
+	// A lesson of tabs, one an exercise, makes each exercise's frame when
+	// its tab is first shown, and after a reload shows the last tab again.
+	const schede = pigra ? esercizi.map((e, i) => `<button id="es${e}" ` +
+		`onclick="mostra(${i})">Esercizio ${e}</button>`).join("") +
+		"<div id=\"esercizi\"></div><script>" +
+		`const cornici = ${JSON.stringify(indirizzi.map(cornice))};` +
+		"function mostra(i) { sessionStorage.setItem(\"ultima\", i);" +
+		"if (document.getElementById(\"f\" + i)) return;" +
+		"const d = document.createElement(\"div\"); d.id = \"f\" + i;" +
+		"d.innerHTML = cornici[i];" +
+		"document.getElementById(\"esercizi\").append(d); }" +
+		"if (sessionStorage.getItem(\"ultima\") !== null)" +
+		" mostra(Number(sessionStorage.getItem(\"ultima\")));</scr" + "ipt>"
+		: null;
+	const cornici = schede ?? indirizzi?.map(cornice).join("") ??
+		cornice().repeat(quante);
 	return "<!doctype html><html lang=\"it\"><meta charset=\"utf-8\">" +
 		"<title>Lezione</title><body style=\"margin: 0\">" +
 		testo("sopra", sopra) + (dettagli ? "<details><summary>Esercizio" +
@@ -537,11 +555,19 @@ describe(`the page inside a lesson of another site, in ${nome}`, {
 							"stampare: questa scheda ha tenuto i limiti del sito da cui " +
 							`è stata aperta. Per stampare, ${aMano("stampare", false)}`));
 					}
-					// Kept in the tab's own storage: a reload brings it back.
+					// Kept in the tab's own storage: a reload brings it back.  The
+					// tab still knows that a frame opened it, and its save says
+					// so again.
 					await tab.reload();
 					await tab.waitForSelector(".xterm-rows");
 					await finche(tab, (x) => pulisci(x.righe)[0] ===
 						"Dimensione dell'array: 3" && /ripristinato/.test(x.stato));
+					await tab.click("#salva");
+					const t = await finche(tab, (x) => /file ricerca-/.test(x.stato));
+					assert.match(t.stato, new RegExp("^Testo del terminale dato al " +
+						"browser come file ricerca-[-0-9]+\\.txt: 9 righe\\. Se il " +
+						"file non arriva, questa scheda ha tenuto i limiti del sito " +
+						`da cui è stata aperta: ${aMano("salvare")} `));
 					// The frame takes no more keys, and keeps nothing of it.
 					await pg.bringToFront();
 					await f.click(".xterm-screen");
@@ -549,6 +575,18 @@ describe(`the page inside a lesson of another site, in ${nome}`, {
 						await passo(pg, p);
 					await aspetta(500);
 					assert.deepEqual(await schermo(f), fin);
+					// The dialogue has gone: the button opens a tab with none,
+					// and the one that has it keeps it alone.
+					const ora = await b.browser.pages();
+					await f.click("#scheda");
+					const seconda = await nuovaScheda(ora);
+					const w = await finche(seconda, (x) => /in esecuzione/.test(
+						x.stato) && x.righe[0]?.startsWith(primo));
+					assert.deepEqual(pulisci(w.righe), [primo]);
+					assert.doesNotMatch(w.stato, /ripristinato/);
+					await seconda.close();
+					await aspetta(500);
+					assert.match((await vista(f)).stato, /^Il dialogo fin qui è passato/);
 					await pg.reload();
 					const g = await cornice(pg);
 					await alCornice(pg, g);
@@ -906,6 +944,331 @@ describe(`the page inside a lesson of another site, in ${nome}`, {
 			}
 		});
 	}
+
+	// The terminal's history scrolled back by the student stays where it
+	// is as the terminal takes the keys by a click, as a drag selects three
+	// of its rows, and as the lesson makes the frame narrower: the lesson
+	// may move, the history does not.  A key then takes it to its end.
+	it("a history scrolled back stays through a click, a drag and a " +
+		"narrower frame", async () => {
+		const { pg, f } = await apriLezione({ larga: 800, alta: 400 });
+		try {
+			await f.click(".xterm-screen");
+			const elementi = Array.from({ length: 30 }, (_, i) => String(i));
+			for (const p of risposte("30", ...elementi))
+				await passo(pg, p);
+			await finche(f, (x) => pulisci(x.righe).at(-1) === "Numero da cercare");
+			// The keys back to the lesson, below the frame.
+			await pg.mouse.click(500, 600);
+			await finche(f, (x) => !x.nelCampo);
+			const storia = () => f.evaluate(() => {
+				const v = document.querySelector(".xterm-viewport");
+				return v.scrollHeight - v.clientHeight - v.scrollTop;
+			});
+			await f.evaluate(() => {
+				document.querySelector(".xterm-viewport").scrollTop = 0;
+			});
+			const cima = await finche(f, (x) => x.righe[0].startsWith(primo));
+			assert.ok(await storia() > 0);
+			const { x, y, alta } = await f.evaluate(() => {
+				const r = document.querySelector(".xterm-screen")
+					.getBoundingClientRect();
+				const alta = r.height / Number(document.getElementById("terminale")
+					.dataset.righe);
+				return { x: r.x, y: r.y, alta };
+			});
+			const dentro = await pg.evaluate(() => {
+				const r = document.querySelector("iframe").getBoundingClientRect();
+				return { x: r.x, y: r.y };
+			});
+			const riga = (n) => dentro.y + y + (n + 0.5) * alta;
+			await pg.mouse.click(dentro.x + x + 40, riga(3));
+			await finche(f, (v) => v.nelCampo);
+			await fotogrammi(f);
+			await fotogrammi(f);
+			assert.deepEqual((await vista(f)).righe, cima.righe, "after a click");
+			await pg.mouse.move(dentro.x + x + 10, riga(2));
+			await pg.mouse.down();
+			await pg.mouse.move(dentro.x + x + 60, riga(3), { steps: 4 });
+			await pg.mouse.move(dentro.x + x + 100, riga(4), { steps: 4 });
+			await pg.mouse.up();
+			await fotogrammi(f);
+			assert.deepEqual((await vista(f)).righe, cima.righe, "after a drag");
+			const scelte = await f.evaluate((alta) => Math.round([...document
+				.querySelectorAll(".xterm-selection div")].reduce((n, d) =>
+				n + d.getBoundingClientRect().height, 0) / alta), alta);
+			assert.equal(scelte, 3, "rows selected");
+			const { colonne } = cima;
+			await pg.evaluate(() => {
+				document.querySelector("iframe").width = "600";
+			});
+			const stretta = await finche(f, (v) => v.colonne !== colonne);
+			await fotogrammi(f);
+			assert.equal((await vista(f)).righe[0], stretta.righe[0]);
+			assert.ok((await vista(f)).righe[0].startsWith(primo),
+				"after a narrower frame");
+			assert.ok(await storia() > 0);
+			await passo(pg, "7");
+			await finche(f, (v) => pulisci(v.righe).at(-1) === "Numero da cercare 7");
+		} finally {
+			await pg.close();
+		}
+	});
+
+	// A lesson that makes each exercise's frame when its tab is first
+	// shown, and shows the last tab again after a reload: the frames come
+	// in another order, and each exercise gets its own dialogue back.
+	it("each exercise gets its own dialogue back, whatever order the " +
+		"lesson makes its frames in", async () => {
+		const pg = await b.browser.newPage();
+		try {
+			await pg.setViewport({ width: 1000, height: 700 });
+			await pg.goto(`http://${SCUOLA}:${scuola.porta}/lezione.html?` +
+				"esercizi=1,2&pigra&alta=300&sopra=40px");
+			const esercizio = async (n) => {
+				for (const fine = Date.now() + 20000; Date.now() < fine;
+					await aspetta(50)) {
+					const f = pg.frames().find((x) =>
+						x.url().includes(`esercizio=${n}`));
+					if (f && await f.evaluate(() => /in esecuzione/.test(document
+						.getElementById("stato")?.textContent)).catch(() => false))
+						return f;
+				}
+				throw new Error(`exercise ${n} never ran`);
+			};
+			const visto = (n, dimensione) => [`${primo} ${dimensione}`,
+				"Carica gli elementi del vettore", `Elemento di posto 0: ${n}`,
+				"Elemento di posto 1:"];
+			// The lesson's tab, shown.
+			const mostra = (n) => pg.$eval(`#es${n}`, (b) => b.click());
+			for (const [n, dimensione] of [["2", "5"], ["1", "3"]]) {
+				await mostra(n);
+				const f = await esercizio(n);
+				await f.evaluate(() => document.getElementById("terminale")
+					.scrollIntoView({ block: "start" }));
+				await fotogrammi(pg);
+				await fotogrammi(f);
+				await f.click(".xterm-screen");
+				await finche(f, (x) => x.nelCampo);
+				for (const p of risposte(dimensione, n))
+					await passo(pg, p);
+				await finche(f, (x) => pulisci(x.righe).join("\n") ===
+					visto(n, dimensione).join("\n"));
+			}
+			await aspetta(500);
+			await pg.reload();
+			const uno = await esercizio("1");
+			await mostra("2");
+			const due = await esercizio("2");
+			assert.deepEqual(await pg.evaluate(() => [...document
+				.querySelectorAll("iframe")].map((c) => new URL(c.src).search)),
+			["?esercizio=1", "?esercizio=2"]);
+			for (const [f, n, dimensione] of [[uno, "1", "3"], [due, "2", "5"]]) {
+				const v = await finche(f, (x) => /ripristinato/.test(x.stato));
+				assert.deepEqual(pulisci(v.righe), visto(n, dimensione));
+			}
+		} finally {
+			await pg.close();
+		}
+	});
+
+	// The student goes on, in the same tab, to another lesson of the same
+	// site, whose frame has the same address in the same place: it starts
+	// afresh.  A reload of that lesson brings its own dialogue back.
+	it("another lesson in the same tab gets none of this one's dialogue",
+		async () => {
+			const { pg, f } = await apriLezione();
+			try {
+				await f.click(".xterm-screen");
+				for (const p of risposte("3", "4"))
+					await passo(pg, p);
+				await finche(f, (x) => pulisci(x.righe).at(-1) ===
+					"Elemento di posto 1:");
+				await aspetta(500);
+				await pg.goto(`http://${SCUOLA}:${scuola.porta}/lezione.html?altra`);
+				const g = await cornice(pg);
+				await alCornice(pg, g);
+				assert.deepEqual(await schermo(g), [primo]);
+				assert.doesNotMatch((await vista(g)).stato, /ripristinato/);
+				await g.click(".xterm-screen");
+				for (const p of risposte("6"))
+					await passo(pg, p);
+				await finche(g, (x) => pulisci(x.righe).at(-1) ===
+					"Elemento di posto 0:");
+				await aspetta(500);
+				await pg.reload();
+				const h = await cornice(pg);
+				const v = await finche(h, (x) => /ripristinato/.test(x.stato));
+				assert.deepEqual(pulisci(v.righe), [`${primo} 6`,
+					"Carica gli elementi del vettore", "Elemento di posto 0:"]);
+			} finally {
+				await pg.close();
+			}
+		});
+
+	// Interrompi and Esegui di nuovo take turns in one place: the second
+	// click of a double click lands on the one that came, and is no click
+	// of its own.  One click each still does what it says.
+	it("a double click on Interrompi or Esegui di nuovo does what one " +
+		"click does", async () => {
+		const { pg, f } = await apriLezione();
+		try {
+			await f.click(".xterm-screen");
+			await passo(pg, "2");
+			await f.click("#ferma", { count: 2 });
+			await finche(f, (x) => /interrotto/.test(x.stato));
+			await aspetta(1000);
+			let v = await vista(f);
+			assert.match(v.stato, /^Il programma è stato interrotto/);
+			assert.deepEqual(pulisci(v.righe), [`${primo} 2^C`]);
+			await f.click("#ancora", { count: 2 });
+			await finche(f, (x) => /in esecuzione/.test(x.stato));
+			await aspetta(1000);
+			v = await vista(f);
+			assert.match(v.stato, /^Il programma è in esecuzione/);
+			assert.deepEqual(pulisci(v.righe), [`${primo} 2^C`, "", primo]);
+			await f.click("#ferma");
+			await finche(f, (x) => /interrotto/.test(x.stato));
+			await f.click("#ancora");
+			await finche(f, (x) => /in esecuzione/.test(x.stato));
+			assert.deepEqual(pulisci((await vista(f)).righe), [`${primo} 2^C`, "",
+				`${primo} ^C`, "", primo]);
+		} finally {
+			await pg.close();
+		}
+	});
+
+	// The instructions give the way to print the whole dialogue that works
+	// where the page stands: alone in a tab the browser's print; in a frame,
+	// where the lesson's print gives the frame's box, Ctrl-P in the
+	// terminal; on a phone in a frame, which has no Ctrl key, the save.
+	const frasi = [
+		{ dove: "alone in its tab", frase: "La stampa dà tutto il dialogo; " +
+			"«Salva il testo» lo salva in un file." },
+		{ dove: "in a frame", cornice: true, frase: "Per stampare tutto il " +
+			"dialogo, fai clic sul terminale e premi Ctrl-P (Cmd-P sul Mac); " +
+			"«Salva il testo» lo salva in un file." },
+		{ dove: "in a frame, on a phone", cornice: true, telefono: true,
+			frase: "«Salva il testo» salva tutto il dialogo in un file." },
+	];
+	for (const caso of frasi) {
+		it(`${caso.dove}, the instructions say how to keep the whole dialogue`, {
+			skip: caso.telefono && nome !== "chromium" &&
+				"only Chromium's protocol emulates a phone",
+		}, async () => {
+			const p = caso.cornice ? null : await apriPagina(b, html, { http: true });
+			const lezione = caso.cornice ? await apriLezione(caso.telefono
+				? { larga: "100%" } : {}, { telefono: caso.telefono })
+				: { pg: p.pagina, f: p.pagina };
+			const { pg } = lezione;
+			let { f } = lezione;
+			try {
+				// Chromium emulates a phone's touch screen in the lesson, not
+				// in a frame of another site, which has its own session: there
+				// it is set too, and the frame loaded again with it.
+				if (caso.telefono) {
+					await f.client.send("Emulation.setTouchEmulationEnabled",
+						{ enabled: true, maxTouchPoints: 5 });
+					await f.evaluate(() => location.reload()).catch(() => {});
+					await aspetta(500);
+					f = await cornice(pg);
+					assert.equal(await f.evaluate(() =>
+						matchMedia("(pointer: coarse)").matches), true);
+				}
+				const testo = await f.$eval("#istruzioni",
+					(e) => e.textContent.replace(/\s+/g, " "));
+				assert.ok(testo.endsWith(` ${caso.frase}`), testo);
+			} finally {
+				await (p ? p.chiudi() : pg.close());
+			}
+		});
+	}
+
+	// Output that comes while the keys are the lesson's, as a dialogue
+	// brought back by a reload of the lesson, moves nothing of the lesson:
+	// it stays where the student left it, at its top.
+	it("output in a frame without the keys brings nothing into view",
+		async () => {
+			const { pg, f } = await apriLezione({ alta: 400 });
+			try {
+				await f.click(".xterm-screen");
+				for (const p of risposte("3", "4"))
+					await passo(pg, p);
+				await finche(f, (x) => pulisci(x.righe).at(-1) ===
+					"Elemento di posto 1:");
+				await pg.mouse.click(500, 600);
+				await finche(f, (x) => !x.nelCampo);
+				await aspetta(500);
+				await pg.evaluate(() => scrollTo(0, 0));
+				await pg.reload();
+				const g = await cornice(pg);
+				await finche(g, (x) => /ripristinato/.test(x.stato));
+				await aspetta(1000);
+				assert.equal(await pg.evaluate(() => scrollY), 0);
+				assert.equal(await g.evaluate(() => scrollY), 0);
+			} finally {
+				await pg.close();
+			}
+		});
+
+	// A change of size leaves the page's own scroll where the student put
+	// it: alone in a tab, the page scrolled down to its buttons, out of
+	// sight of the cursor, as the window narrows and widens; in a frame
+	// whose terminal does not have the keys, the lesson scrolled down past
+	// the frame's top, as the lesson narrows and widens the frame.
+	it("a change of size leaves the page's scroll where the student put it",
+		async () => {
+			const p = await apriPagina(b, html, { http: true,
+				vista: { width: 900, height: 400 } });
+			try {
+				const pg = p.pagina;
+				await p.atteso([primo]);
+				await pg.evaluate(() => scrollTo(0, document.documentElement
+					.scrollHeight));
+				// The buttons in sight, and the cursor above what is seen.
+				const dove = () => pg.evaluate(() => [
+					document.getElementById("comandi").getBoundingClientRect()
+						.bottom <= innerHeight,
+					document.querySelector(".xterm-rows .xterm-cursor")
+						.getBoundingClientRect().bottom <= 0]);
+				assert.deepEqual(await dove(), [true, true]);
+				for (const width of [600, 900]) {
+					await pg.setViewport({ width, height: 400 });
+					await fotogrammi(pg);
+					await fotogrammi(pg);
+					assert.deepEqual(await dove(), [true, true], `at ${width}`);
+				}
+			} finally {
+				await p.chiudi();
+			}
+			const { pg, f } = await apriLezione({ larga: 800, alta: 500 });
+			try {
+				// The student's wheel, on the lesson below the frame.
+				const cima = await pg.evaluate(() => scrollY);
+				await pg.mouse.move(500, 650);
+				await pg.mouse.wheel({ deltaY: 200 });
+				let giu = cima;
+				for (let ferma = 0, fine = Date.now() + 5000; ferma < 5 &&
+					Date.now() < fine; await aspetta(50)) {
+					const ora = await pg.evaluate(() => scrollY);
+					ferma = ora === giu ? ferma + 1 : 0;
+					giu = ora;
+				}
+				assert.ok(giu > cima, "the wheel scrolls the lesson");
+				for (const larga of ["500", "800"]) {
+					await pg.evaluate((l) => {
+						document.querySelector("iframe").width = l;
+					}, larga);
+					await finche(f, (x) => larga === "800" ? x.colonne === 80
+						: x.colonne < 80);
+					await fotogrammi(f);
+					await fotogrammi(pg);
+					assert.equal(await pg.evaluate(() => scrollY), giu, `at ${larga}`);
+				}
+			} finally {
+				await pg.close();
+			}
+		});
 
 	// The buttons stay where they are in the page as a run ends and as the
 	// status line grows: seen at every frame meanwhile.

@@ -1232,6 +1232,44 @@ describe(`the page in ${nome}`, () => {
 	// line is ready, the line that fills all 4,096 takes each further
 	// character in place of its last one, and no more than 128 K
 	// characters are behind on the screen when one more write comes.
+	// What a screen reader is told at once is bounded by characters as by
+	// lines: a paste's echo of more than 4,000 characters on one line is
+	// said as far as that, then a notice, and nothing more, the echo of a
+	// second paste included, until a key; after the key, what the program
+	// writes is said again.
+	it("a screen reader is told 4,000 characters of a long line, then a " +
+		"notice, then nothing until a key", async () => {
+		const troppo = " Troppo testo da leggere: scorri le righe del terminale.";
+		const p = await apriPagina(b, html);
+		const detto = () => p.pagina.$eval("#voce", (v) => v.textContent);
+		try {
+			await p.atteso(["Dimensione dell'array:"]);
+			// The screen's last row, once it ends as given.
+			const fine = (testo) => p.atteso([testo], 20000, (r) =>
+				[r.at(-1).endsWith(testo) ? testo : r.at(-1)]);
+			// The first prompt is in the region still: no key has emptied it.
+			const cap = ("Dimensione dell'array: " + "1 ".repeat(2040))
+				.slice(0, 4000) + troppo;
+			await p.passo({ incolla: "1 ".repeat(2040) });
+			await fine("1 1 1 1");
+			await aspetta(300);
+			assert.equal(await detto(), cap);
+			await p.passo({ incolla: "2 2 " });
+			await fine("1 1 2 2");
+			await aspetta(300);
+			assert.equal(await detto(), cap);
+			await p.passo("3");
+			await p.passo(E);
+			assert.match(await p.ultima(), / 1 si trova alla posizione 0$/);
+			const dopo = await detto();
+			assert.ok(dopo.includes("Carica gli elementi del vettore") &&
+				dopo.includes("1 si trova alla posizione 0") &&
+				!dopo.includes("Troppo"), dopo);
+		} finally {
+			await p.chiudi();
+		}
+	});
+
 	it("a paste beyond every bound, held to the page's rules", async () => {
 		const corte = 3000;
 		const lunga = " ".repeat(4094) + "1" + "0".repeat(400_000);

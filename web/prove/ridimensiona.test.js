@@ -103,6 +103,18 @@ const casi = [
 			{ length: 40 }, (_, i) => i).join(" ")), { vista: [236, 740] },
 		{ vista: [844, 250] }, SU,
 		...risposte("7")] },
+	// A line taller than the screen at a narrow phone's width, erased and
+	// typed on through a wider screen, then turned through narrower,
+	// shorter and wider screens: the rows that come back from the history
+	// are the dialogue's, from its start, with none blank under the cursor.
+	{ nome: "a line taller than the screen, typed on through turns",
+		soloTelefono: true, passi: [{ vista: [390, 464] },
+			"5575" + " ".repeat(13), E, { vista: [235, 700] }, BS,
+			{ vista: [412, 915] }, "66 82 1 49 68 0 94 78 51 64 26 29 45 55 93 " +
+			"52 17 0 92 52 87 73 87 21 16 51 78 24 63", ...Array(7).fill(BS),
+			"1 5 7 4 3 6 8 2 5 0 7 8 6 1", E, { vista: [235, 700] }, "3 8 5 2", E,
+			{ vista: [280, 653] }, { vista: [844, 215] }, { vista: [412, 915] },
+			"0", E, { vista: [1024, 768] }] },
 	// C1 controls in a paste, NEL and CSI, show as nothing, as in tmux,
 	// through each change of size, in the copy too; the program reads
 	// their bytes.
@@ -415,6 +427,68 @@ describe(`the terminal at another size in ${nome}`, {
 				assert.doesNotMatch((await p.schermo()).join(""), /\^C/);
 				assert.equal(await p.appunti(), caso.voluto ??
 					caso.testo.slice(colonne + 5, colonne + 15));
+			} finally {
+				await p.chiudi();
+			}
+		});
+	}
+
+	// A selection that ends past its line's end, on the blank cells that
+	// no one wrote: by a triple click, by a drag past the last character,
+	// and on a long line's last row in the history.  Through a narrower
+	// window and a wider one it stays on its line, as tmux keeps it, and
+	// Ctrl-C copies that line and nothing of the next.  Each gives the
+	// answers before, the row and cells where the drag begins and ends
+	// (a triple click has none), and what is copied.
+	const oltre = [
+		{ nome: "a line selected by a triple click", prima: risposte("3", "7"),
+			ultima: "Elemento di posto 1:", riga: 2,
+			voluto: "Elemento di posto 0: 7" },
+		{ nome: "a drag past a line's end", prima: risposte("3", "7"),
+			ultima: "Elemento di posto 1:", riga: 1, da: 0, a: 70,
+			voluto: "Carica gli elementi del vettore" },
+		{ nome: "a drag past the end of a long line's last row",
+			prima: risposte("100", elenco), ultima: "Elemento di posto 40:",
+			riga: 3, da: 5, a: 75,
+			voluto: `Elemento di posto 0: ${elenco}`.slice(85) },
+	];
+	for (const caso of oltre) {
+		it(`${caso.nome}, through a narrower and a wider window: the ` +
+			"selection stays on its line", async () => {
+			const p = await apriPagina(b, html, { vista: { width: 900,
+				height: 700 } });
+			const pg = p.pagina;
+			try {
+				await p.atteso(["Dimensione dell'array:"]);
+				for (const x of caso.prima)
+					await p.passo(x);
+				await p.atteso([caso.ultima], 20000, (r) =>
+					[r.at(-1).endsWith(caso.ultima) ? caso.ultima : r.at(-1)]);
+				const [colonne] = await misura(pg, [900, 700], true);
+				assert.equal(colonne, 80);
+				const { x, y, larga } = await pg.evaluate((riga) => {
+					const s = document.querySelector(".xterm-screen")
+						.getBoundingClientRect();
+					const t = document.getElementById("terminale");
+					const alta = s.height / Number(t.dataset.righe);
+					return { x: s.x, y: s.y + (riga + 0.5) * alta,
+						larga: s.width / Number(t.dataset.colonne) };
+				}, caso.riga);
+				if (caso.da === undefined) {
+					await pg.mouse.click(x + 3.5 * larga, y, { count: 3 });
+				} else {
+					await pg.mouse.move(x + (caso.da + 0.3) * larga, y);
+					await pg.mouse.down();
+					await pg.mouse.move(x + (caso.da + caso.a) / 2 * larga, y,
+						{ steps: 4 });
+					await pg.mouse.move(x + (caso.a + 0.5) * larga, y, { steps: 4 });
+					await pg.mouse.up();
+				}
+				for (const v of [[600, 700], [900, 700], [500, 700], [900, 700]])
+					await misura(pg, v, true);
+				await p.passo({ tasto: "C-c" });
+				await p.stato(/in esecuzione/);
+				assert.equal(await p.appunti(), caso.voluto);
 			} finally {
 				await p.chiudi();
 			}
