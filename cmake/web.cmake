@@ -50,7 +50,9 @@ add_custom_command(OUTPUT ricerca.html
 		${web}/ricordo.js ${web}/dimensioni.js ${web}/schermo.js ${web}/corsa.js
 		${web}/stato.js ${web}/regole.js ${web}/tocco.js ${web}/salva.js
 		${web}/stampa.js ${web}/cornice.js ${web}/scheda.js
-		${web}/trascrizione.js ${web}/voce.js ${web}/pagina.js
+		${web}/trascrizione.js ${web}/voce.js ${web}/ridisposizione.js
+		${web}/luogo.js ${web}/parole.js ${web}/turno.js ${web}/programma.js
+		${web}/terminale.js ${web}/pagina.js
 		${web}/node_modules/.package-lock.json
 	VERBATIM)
 add_custom_target(pagina ALL DEPENDS ricerca.wasm ricerca.html)

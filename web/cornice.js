@@ -9,7 +9,6 @@
 // when the frame shows the terminal's top, says how to give it; its room
 // stays when it goes, so that nothing under it moves as the student clicks.
 //
-//   inCornice           whether the page stands in a frame
 //   esercizio           what tells the frame's exercise apart from the
 //                       others that the tab shows: the page's own address,
 //                       with its query, and the frame's name, or where the
@@ -21,19 +20,13 @@
 //                       in a frame, the line above the box, shown while
 //                       the terminal is not where the keys go
 
-export const inCornice = (() => {
-	try {
-		return window.self !== window.top;
-	} catch {
-		// a browser that refuses even to compare them: a frame all the same
-		return true;
-	}
-})();
+import { inCornice } from "./luogo.js";
 
 // The index of each window among its parent's frames, up to the top: any
 // window may count and compare another's frames, whatever its site.  Two
-// frames of the page on one lesson stand apart by it, and a reload of the
-// lesson keeps it.
+// frames of the page at the same address on one lesson stand apart by it,
+// and a reload of the lesson keeps it, if the lesson makes them in the
+// same order.
 const posto = (() => {
 	const indici = [];
 	try {

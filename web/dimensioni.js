@@ -63,7 +63,7 @@
 //                  (colonne, righe, poi) gives it its size (schermo.js)
 //   d.inVista()    brings the cursor's cell into sight, as a key typed does
 
-import { inCornice } from "./cornice.js";
+import { inCornice } from "./luogo.js";
 
 export const COLONNE = 80;
 const MINIME = 20;

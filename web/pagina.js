@@ -6,62 +6,38 @@
 // in the same tab, the page brings back the dialogue as it was, and the
 // run under way goes on.
 //
-// It joins the parts, each of which keeps its own state: the screen
-// (schermo.js), what a screen reader is told of it (voce.js), the run
-// (corsa.js), the status line (stato.js), the record (ricordo.js), the
-// keys (tastiera.js), the terminal's size (dimensioni.js), its history
-// under a finger (tocco.js), and the dialogue copied (copia.js), saved
-// (salva.js) and printed (stampa.js).  In a frame of another site
-// (cornice.js) it takes no keys until the student gives them, says what a
-// sandbox may refuse, and opens in a tab of its own (scheda.js), where the
-// dialogue goes on, and stops in the frame; that tab, which may have kept
-// the frame's sandbox, speaks as the frame does.  It reads: start, run,
-// end, again.
+// It joins the parts, each of which keeps its own state: the program
+// (programma.js), the screen (schermo.js), what a screen reader is told of
+// it (voce.js), the run (corsa.js), the status line (stato.js) and the
+// page's words (parole.js), the two buttons that take turns (turno.js),
+// the record (ricordo.js), the keys (tastiera.js), the terminal's size
+// (dimensioni.js), its history under a finger (tocco.js), and the
+// dialogue copied (copia.js), saved (salva.js) and printed (stampa.js).
+// Where the page stands (luogo.js) decides what it may do: in a frame of
+// another site (cornice.js) it takes no keys until the student gives
+// them, and opens in a tab of its own (scheda.js), where the dialogue goes
+// on, and stops in the frame.  It reads: start, run, end, again.
 
-import { tema, seguiTema } from "./tema.js";
+import { apri, nuovoTerminale } from "./terminale.js";
 import { conControllo, copiaTutto, tastiDiCopia } from "./copia.js";
 import { tastiera } from "./tastiera.js";
 import { ricordo, valido } from "./ricordo.js";
-import { COLONNE, RIGHE, corpo, misura } from "./dimensioni.js";
+import { misura } from "./dimensioni.js";
 import { seguiDito } from "./tocco.js";
 import { salvaTutto } from "./salva.js";
-import { comeStampare, stampaIntera } from "./stampa.js";
+import { stampaIntera } from "./stampa.js";
+import { modulo } from "./programma.js";
 import { Schermo } from "./schermo.js";
 import { Voce } from "./voce.js";
 import { Corsa } from "./corsa.js";
 import { RigaDiStato } from "./stato.js";
-import { esercizio, inCornice, invita, tappa } from "./cornice.js";
-import { apriScheda, daCornice, dallaCornice, indirizzo } from "./scheda.js";
+import * as parole from "./parole.js";
+import { turno } from "./turno.js";
+import { inCornice, opaca } from "./luogo.js";
+import { esercizio, invita, tappa } from "./cornice.js";
+import { apriScheda, dallaCornice } from "./scheda.js";
 
-// The program, decoded by a plain loop, some times faster than a function
-// called for each byte.  It is compiled at once, as browsers let a page
-// compile one this small, so that the first prompt is written in the task
-// that opens the terminal, not in one that waits for the compiler; where a
-// browser does not, it is compiled while the page goes on.
-const binario = atob(document.getElementById("programma").textContent);
-const programma = new Uint8Array(binario.length);
-for (let i = 0; i < binario.length; i++)
-	programma[i] = binario.charCodeAt(i);
-let modulo;
-try {
-	modulo = Promise.resolve(new WebAssembly.Module(programma));
-} catch {
-	modulo = WebAssembly.compile(programma);
-}
-
-const terminale = new Terminal({
-	cols: COLONNE,
-	rows: RIGHE,
-	// The runs stay one below the other; beyond these many lines the
-	// oldest go first, as in a terminal.
-	scrollback: 1000,
-	screenReaderMode: true,
-	theme: tema(),
-	fontFamily: "ui-monospace, Menlo, Consolas, 'DejaVu Sans Mono', monospace",
-	fontSize: corpo() ?? 15,
-});
-seguiTema(terminale);
-
+const terminale = nuovoTerminale();
 let corsa = null; // the run under way, or the last one
 let passato = false; // the dialogue has gone to a tab of its own
 const voce = new Voce(document.getElementById("voce"));
@@ -78,14 +54,8 @@ if (trovato)
 	await schermo.ripristina(trovato.schermo, trovato.corsa !== null);
 
 const scatola = document.getElementById("terminale");
-terminale.open(scatola);
-// The field that takes the keys is named in the page's language, and the
-// instructions are its description, which a screen reader says when the
-// focus enters it.
-const campo = terminale.textarea;
+apri(terminale, scatola);
 voce.ascolta(terminale);
-campo.setAttribute("aria-label", "Terminale");
-campo.setAttribute("aria-describedby", "istruzioni");
 // From here on, an error is told in the status line under the terminal,
 // no longer in place of it.
 document.documentElement.classList.add("avviata");
@@ -97,43 +67,17 @@ document.documentElement.classList.toggle("in-cornice", inCornice);
 
 const stato = new RigaDiStato(document.getElementById("stato"),
 	document.getElementById("voce"));
-const bottone = document.getElementById("ancora");
-const bottoneFerma = document.getElementById("ferma");
-const bottoneCopia = document.getElementById("copia");
-const bottoneSalva = document.getElementById("salva");
 const bottoneScheda = document.getElementById("scheda");
-
-// What a frame may not do, the tab that it opened may not either: the way
-// that always works is the page's address opened by hand, in a tab of its
-// own, and before it the copy, which takes the dialogue along.
-const aMano = (fare) => "copia il dialogo con «Copia il testo», oppure " +
-	`apri a mano in una nuova scheda l'indirizzo ${indirizzo()}, dove si ` +
-	`può ${fare}.`;
-const limiti = "questa scheda ha tenuto i limiti del sito da cui è stata " +
-	"aperta";
 stampaIntera(() => schermo.dialogo(), document.getElementById("stampa"),
-	() => stato.premetti(inCornice
-		? `Il sito che contiene questa pagina non le permette di stampare: ${
-			aMano("stampare")}`
-		: daCornice
-			? `Qui non si può stampare: ${limiti}. Per stampare, ${
-				aMano("stampare")}`
-			: "Il browser non ha permesso di stampare: copia il dialogo con " +
-				"«Copia il testo»."));
-comeStampare(document.getElementById("come-stampare"));
-// Said before a reload would lose the dialogue, not after.  A frame of an
-// opaque origin cannot hand its dialogue to a tab, which may keep its
-// sandbox: there the way is the address.
+	() => stato.premetti(parole.stampaNegata()));
+const frase = parole.comeStampare();
+if (frase)
+	document.getElementById("come-stampare").textContent = frase;
+// A frame of a site's origin can hand its dialogue to a tab of its own,
+// whose storage may keep it.
 const nota = document.getElementById("nota");
 if (!memoria.conserva) {
-	nota.textContent = "Qui il dialogo non può essere conservato: se la " +
-		"pagina viene ricaricata, ricomincia da capo." +
-		(inCornice && self.origin !== "null"
-			? " Con «Apri in una scheda a sé» si apre dove può esserlo."
-			: inCornice || daCornice
-				? ` All'indirizzo ${indirizzo()}, aperto a mano in una nuova ` +
-					"scheda, può esserlo."
-				: "");
+	nota.textContent = parole.nonConservato(inCornice && !opaca);
 	nota.hidden = false;
 }
 bottoneScheda.hidden = !inCornice;
@@ -159,28 +103,23 @@ const tasti = tastiera(terminale, {
 			avvia();
 	},
 });
-// Interrompi and Esegui di nuovo take turns in one place, and the one
-// that comes is under the pointer at once: the second click of a double
-// click, which many give to any button, would undo the first.  The click
-// counts as one; a key that presses the button counts none.
-const unoSolo = (fare) => (e) => {
-	if (e.detail <= 1)
-		fare();
-};
-bottone.addEventListener("click", unoSolo(() => {
-	passato = false;
-	avvia();
-}));
-bottoneCopia.addEventListener("click", copiaTesto);
-bottoneSalva.addEventListener("click", salvaTesto);
-bottoneScheda.addEventListener("click", apriInScheda);
-// A phone's keyboard has no Ctrl key: the button stops the program as
+// A phone's keyboard has no Ctrl key: «Interrompi» stops the program as
 // Ctrl-C does.  The focus goes back to the terminal, where Enter then runs
 // the program again.
-bottoneFerma.addEventListener("click", unoSolo(() => {
-	terminale.focus();
-	tasti.digita("\x03");
-}));
+const bottoni = turno(document.getElementById("ferma"),
+	document.getElementById("ancora"), {
+		interrompi() {
+			terminale.focus();
+			tasti.digita("\x03");
+		},
+		esegui() {
+			passato = false;
+			avvia();
+		},
+	});
+document.getElementById("copia").addEventListener("click", copiaTesto);
+document.getElementById("salva").addEventListener("click", salvaTesto);
+bottoneScheda.addEventListener("click", apriInScheda);
 
 // The record holds what the terminal shows and the run under way, when
 // it can.
@@ -196,30 +135,12 @@ memoria.tieni(() => {
 function avvia(ripresa, { colonnaPrima = corsa?.colonna,
 	ripristinato = false, fuoco = true } = {}) {
 	// The focus goes to the terminal, and the button that may have held it
-	// is hidden only once the program has said something: a screen reader
-	// that hears of the button gone before it hears of the focus moved
-	// puts its own focus on the terminal without a word, and stays in the
-	// mode in which keys move it about the page.
+	// only once the program has said something (turno.js).
 	if (fuoco)
 		terminale.focus();
 	corsa = new Corsa(modulo, { schermo, tasti, colonnaPrima, ripresa, finita,
 		attende: () => memoria.segna() });
-	stato.dici((ripristinato ? "Il dialogo è stato ripristinato. " : "") +
-		"Il programma è in esecuzione.", turno(bottoneFerma, bottone));
-}
-
-// Interrompi and Esegui di nuovo take turns in one place: the one that
-// comes shows at once, in the place of the one that goes, which is hidden
-// once the program has said something (the caller's poi), and meanwhile
-// is not seen and takes no pointer.
-function turno(viene, va) {
-	viene.hidden = false;
-	viene.classList.remove("uscente");
-	va.classList.add("uscente");
-	return () => {
-		va.hidden = true;
-		va.classList.remove("uscente");
-	};
+	stato.dici(parole.inCorso(ripristinato), bottoni.corre());
 }
 
 // The focus stays where it is, in the terminal as a rule, where Enter runs
@@ -229,41 +150,23 @@ function finita(uscita, interrotta) {
 	schermo.svuota();
 	tasti.azzera();
 	memoria.segna();
-	if (document.activeElement === bottoneFerma)
+	if (document.activeElement === bottoni.ferma)
 		terminale.focus();
-	stato.dici((interrotta
-		? `Il programma è stato interrotto (Ctrl-C): stato di uscita ${uscita}. `
-		: `Il programma è terminato: stato di uscita ${uscita}. `) +
-		"Premi Invio per eseguirlo di nuovo.", turno(bottone, bottoneFerma));
+	stato.dici(parole.finito(uscita, interrotta), bottoni.finito());
 }
 
 // The status line says what was copied or saved, and the keys go on to
 // the terminal.
-const righe = (n) => `${n} ${n === 1 ? "riga" : "righe"}`;
-
 async function copiaTesto() {
 	const n = await copiaTutto(() => schermo.dialogo());
 	terminale.focus();
-	stato.premetti(n === null
-		? "Il browser non ha permesso di copiare il testo."
-		: `Testo del terminale copiato: ${righe(n)}.`);
+	stato.premetti(parole.copiato(n));
 }
 
-// In a frame, and in a tab that a frame opened, the page cannot tell
-// whether the browser downloaded the file: a sandbox without
-// allow-downloads drops it and says nothing.
 function salvaTesto() {
 	const file = salvaTutto(() => schermo.dialogo());
 	terminale.focus();
-	stato.premetti(file === null
-		? "Il browser non ha permesso di salvare il testo."
-		: inCornice || daCornice
-			? `Testo del terminale dato al browser come file ${file.nome}: ` +
-				`${righe(file.quante)}. Se il file non arriva, ${inCornice
-					? "il sito che contiene questa pagina non permette di " +
-						"scaricarlo" : limiti}: ${aMano("salvare")}`
-			: `Testo del terminale salvato nel file ${file.nome}: ` +
-				`${righe(file.quante)}.`);
+	stato.premetti(parole.salvato(file));
 }
 
 // The tab asks for the record once it has opened: the dialogue as it is
@@ -276,18 +179,12 @@ function apriInScheda() {
 		passato() {
 			passato = true;
 			memoria.scorda();
-			stato.dici("Il dialogo fin qui è passato nella nuova scheda, dove " +
-				"prosegue: qui si è fermato. «Esegui di nuovo» ne comincia qui " +
-				"uno nuovo.", turno(bottone, bottoneFerma));
+			stato.dici(parole.passato, bottoni.finito());
 		},
-		mancato: () => stato.premetti("La nuova scheda non ha ricevuto il " +
-			"dialogo, che resta qui e prosegue. Per averlo altrove, copialo " +
-			`con «Copia il testo»; la pagina è all'indirizzo ${indirizzo()}.`),
+		mancato: () => stato.premetti(parole.mancato()),
 	});
 	if (!aperta)
-		stato.premetti("Il sito che contiene questa pagina non le permette " +
-			"di aprire una scheda: apri in una nuova scheda l'indirizzo " +
-			`${indirizzo()}.`);
+		stato.premetti(parole.schedaNegata());
 }
 
 // Brought back, the run under way goes on; a dialogue whose last run had

@@ -28,17 +28,16 @@
 //                        passato() once the tab took it, or mancato()
 //                        where it did not within a few seconds; where
 //                        record() is null, neither, and the tab starts
-//                        afresh; false
-//                        where the browser did not let the page open one,
-//                        as a sandbox without allow-popups does
-//   daCornice            whether a frame opened this tab, whose sandbox it
-//                        may have kept; a reload of the tab keeps it
+//                        afresh; false where the browser did not let the
+//                        page open one, as a sandbox without allow-popups
+//                        does
 //   await dallaCornice(accetta)
 //                        in a tab that a frame of the page's own site
 //                        opened, the record that it sent, if accetta(it)
 //                        holds, within ATTESA; else, and anywhere else, null
 
-const SEGNO = "#dalla-cornice";
+import { SEGNO, indirizzo, opaca } from "./luogo.js";
+
 // Long enough for the frame to answer on a busy machine; a frame that is
 // gone by then never will, and the tab starts afresh.
 const ATTESA = 3000;
@@ -47,11 +46,8 @@ const ATTESA = 3000;
 // in the frame.
 const ATTESA_SCHEDA = 8000;
 
-export const indirizzo = () => location.href.replace(/#.*$/, "");
-
 // An opaque origin is no site: nothing it says is believed, and a tab
 // that it opens cannot tell that it is the page's own.
-const nostra = () => self.origin !== "null";
 
 export function apriScheda(record, { passato, mancato }) {
 	// Chromium gives null where popups are refused, Firefox throws.
@@ -85,28 +81,20 @@ export function apriScheda(record, { passato, mancato }) {
 		}
 	};
 	const tempo = setTimeout(() => fine(mancato),
-		nostra() ? ATTESA_SCHEDA : 0);
-	if (nostra())
+		opaca ? 0 : ATTESA_SCHEDA);
+	if (!opaca)
 		addEventListener("message", ascolta);
 	return true;
 }
 
-// Known from the address as the tab opens, and kept in its entry of the
-// tab's history, which a reload, or a phone that frees the tab and loads
-// it again, keeps as long as the tab: the sandbox stays as long.
-const STATO = "ricercaDaCornice";
-export const daCornice = (location.hash === SEGNO && !!window.opener &&
-	window.opener !== window) || history.state?.[STATO] === true;
-
 export function dallaCornice(accetta) {
 	if (location.hash !== SEGNO)
 		return Promise.resolve(null);
-	history.replaceState(daCornice ? { ...history.state, [STATO]: true }
-		: history.state, "", indirizzo());
+	history.replaceState(history.state, "", indirizzo());
 	const chi = window.opener;
 	let suo = false;
 	try {
-		suo = nostra() && !!chi && chi !== window && chi.origin === self.origin;
+		suo = !opaca && !!chi && chi !== window && chi.origin === self.origin;
 	} catch {
 		// another site's window, or an opaque origin's
 	}

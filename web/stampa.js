@@ -17,31 +17,12 @@
 // in a frame and in the tab that such a frame opened alike, so that a
 // print that has not begun by ATTESA is taken to be refused.
 //
-// The instructions say how to print the whole dialogue where the page
-// stands.  In a frame, the browser's print is the lesson's, and Ctrl-P
-// in the terminal is the way; on a phone or a tablet, which has no Ctrl
-// key, the save is.
-//
 //   stampaIntera(dialogo, foglio, negata)
 //       dialogo() gives the dialogue's text, foglio is the element printed
 //       in place of the terminal; negata() is called where the browser did
 //       not let the page print
-//   comeStampare(frase)
-//       frase, the instructions' sentence on printing and saving, as it
-//       holds where the page stands
-
-import { inCornice } from "./cornice.js";
 
 const ATTESA = 1000;
-
-export function comeStampare(frase) {
-	if (!inCornice)
-		return;
-	frase.textContent = matchMedia("(pointer: coarse)").matches
-		? "«Salva il testo» salva tutto il dialogo in un file."
-		: "Per stampare tutto il dialogo, fai clic sul terminale e premi " +
-			"Ctrl-P (Cmd-P sul Mac); «Salva il testo» lo salva in un file.";
-}
 
 export function stampaIntera(dialogo, foglio, negata) {
 	let iniziata = false;

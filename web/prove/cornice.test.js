@@ -7,7 +7,9 @@
 // site and the page's host are.  The lesson is two screens of text, the
 // frame, and more text; its frame is plain, in the sandbox that hosts such
 // as Google Sites give (scripts, the same origin, popups and forms: no
-// downloads and no modals), or in the strictest one (scripts alone).
+// downloads and no modals), or in the strictest one (scripts alone); or it
+// has a frame an exercise, each at an address of its own, made as the
+// lesson loads or as the exercise's tab is first shown.
 //
 // In Chromium and Firefox: Space and PageDown scroll the lesson until the
 // terminal is clicked, and then the dialogue plays in the frame as in tmux
@@ -17,8 +19,10 @@
 // the dialogue cannot be kept; printed with the lesson, the frame says how
 // to print the whole dialogue; «Apri in una scheda a sé» opens the page
 // in a tab of its own with the dialogue so far, which goes on there, or
-// says that popups are not allowed; and the page alone in its tab takes
-// the keys as it opens, as it always did.
+// says that popups are not allowed; each exercise gets its own dialogue
+// back, and another lesson none; the history scrolled back stays where
+// the student put it; a double click on a button counts once; and the
+// page alone in its tab takes the keys as it opens, as it always did.
 //
 //   RICERCA_BROWSER=chromium|firefox RICERCA_PAGINA=ricerca.html \
 //   RICERCA_NATIVO=build/ricerca node --test web/prove/cornice.test.js
@@ -543,12 +547,16 @@ describe(`the page inside a lesson of another site, in ${nome}`, {
 						await passo(tab, p);
 					await finche(tab, (x) => pulisci(x.righe).slice(-2).join("\n") ===
 						"Numero da cercare 8\n8 si trova alla posizione 1");
-					await tab.click("#salva");
-					const s = await finche(tab, (x) => /file ricerca-/.test(x.stato));
-					assert.match(s.stato, new RegExp("^Testo del terminale dato al " +
-						"browser come file ricerca-[-0-9]+\\.txt: 7 righe\\. Se il " +
-						"file non arriva, questa scheda ha tenuto i limiti del sito " +
-						`da cui è stata aperta: ${aMano("salvare")} `));
+					// The tab's save speaks as a frame's.
+					const salva = async (righe) => {
+						await tab.click("#salva");
+						const s = await finche(tab, (x) => /file ricerca-/.test(x.stato));
+						assert.match(s.stato, new RegExp("^Testo del terminale dato al " +
+							`browser come file ricerca-[-0-9]+\\.txt: ${righe} righe\\. ` +
+							"Se il file non arriva, questa scheda ha tenuto i limiti del " +
+							`sito da cui è stata aperta: ${aMano("salvare")} `));
+					};
+					await salva(7);
 					if (caso.sandbox !== null) {
 						await ctrlP(tab);
 						await finche(tab, (x) => x.stato.startsWith("Qui non si può " +
@@ -562,12 +570,7 @@ describe(`the page inside a lesson of another site, in ${nome}`, {
 					await tab.waitForSelector(".xterm-rows");
 					await finche(tab, (x) => pulisci(x.righe)[0] ===
 						"Dimensione dell'array: 3" && /ripristinato/.test(x.stato));
-					await tab.click("#salva");
-					const t = await finche(tab, (x) => /file ricerca-/.test(x.stato));
-					assert.match(t.stato, new RegExp("^Testo del terminale dato al " +
-						"browser come file ricerca-[-0-9]+\\.txt: 9 righe\\. Se il " +
-						"file non arriva, questa scheda ha tenuto i limiti del sito " +
-						`da cui è stata aperta: ${aMano("salvare")} `));
+					await salva(9);
 					// The frame takes no more keys, and keeps nothing of it.
 					await pg.bringToFront();
 					await f.click(".xterm-screen");
@@ -740,6 +743,20 @@ describe(`the page inside a lesson of another site, in ${nome}`, {
 		});
 	}
 
+	// One of the lesson's frames brought into its sight, clicked, and the
+	// answers typed there.
+	async function rispondi(pg, f, ...r) {
+		await f.evaluate(() => document.getElementById("terminale")
+			.scrollIntoView({ block: "start" }));
+		// Once the frame, which Chromium draws only in sight, is drawn.
+		await fotogrammi(pg);
+		await fotogrammi(f);
+		await f.click(".xterm-screen");
+		await finche(f, (x) => x.nelCampo);
+		for (const p of risposte(...r))
+			await passo(pg, p);
+	}
+
 	// Each frame of the page on one lesson keeps its own dialogue, and a
 	// reload of the lesson brings each back to its own frame.
 	it("two frames on one lesson each keep their own dialogue", async () => {
@@ -766,15 +783,7 @@ describe(`the page inside a lesson of another site, in ${nome}`, {
 			};
 			const [uno, due] = await cornici();
 			for (const [f, dimensione] of [[uno, "3"], [due, "5"]]) {
-				await f.evaluate(() => document.getElementById("terminale")
-					.scrollIntoView({ block: "start" }));
-				// Once the frame, which Chromium draws only in sight, is drawn.
-				await fotogrammi(pg);
-				await fotogrammi(f);
-				await f.click(".xterm-screen");
-				await finche(f, (x) => x.nelCampo);
-				for (const p of risposte(dimensione, "4"))
-					await passo(pg, p);
+				await rispondi(pg, f, dimensione, "4");
 				await finche(f, (x) => pulisci(x.righe).at(-1) ===
 					"Elemento di posto 1:");
 			}
@@ -1044,14 +1053,7 @@ describe(`the page inside a lesson of another site, in ${nome}`, {
 			for (const [n, dimensione] of [["2", "5"], ["1", "3"]]) {
 				await mostra(n);
 				const f = await esercizio(n);
-				await f.evaluate(() => document.getElementById("terminale")
-					.scrollIntoView({ block: "start" }));
-				await fotogrammi(pg);
-				await fotogrammi(f);
-				await f.click(".xterm-screen");
-				await finche(f, (x) => x.nelCampo);
-				for (const p of risposte(dimensione, n))
-					await passo(pg, p);
+				await rispondi(pg, f, dimensione, n);
 				await finche(f, (x) => pulisci(x.righe).join("\n") ===
 					visto(n, dimensione).join("\n"));
 			}
@@ -1079,9 +1081,7 @@ describe(`the page inside a lesson of another site, in ${nome}`, {
 		async () => {
 			const { pg, f } = await apriLezione();
 			try {
-				await f.click(".xterm-screen");
-				for (const p of risposte("3", "4"))
-					await passo(pg, p);
+				await rispondi(pg, f, "3", "4");
 				await finche(f, (x) => pulisci(x.righe).at(-1) ===
 					"Elemento di posto 1:");
 				await aspetta(500);
@@ -1191,9 +1191,7 @@ describe(`the page inside a lesson of another site, in ${nome}`, {
 		async () => {
 			const { pg, f } = await apriLezione({ alta: 400 });
 			try {
-				await f.click(".xterm-screen");
-				for (const p of risposte("3", "4"))
-					await passo(pg, p);
+				await rispondi(pg, f, "3", "4");
 				await finche(f, (x) => pulisci(x.righe).at(-1) ===
 					"Elemento di posto 1:");
 				await pg.mouse.click(500, 600);

@@ -1137,8 +1137,12 @@ describe(`the page in ${nome}`, () => {
 			assert.deepEqual(await nascosti(), [true, false]);
 			assert.equal(await pg.evaluate(() => document.activeElement.className),
 				"xterm-helper-textarea");
+			// Each tap once the status line has said what the one before did:
+			// a second tap sooner, on the button that the first brought, is
+			// the second of a double tap, which counts for nothing.
 			await p.passo(E);
 			await p.atteso(["Dimensione dell'array:"], 20000, (r) => r.slice(-1));
+			await p.stato(/in esecuzione/);
 			await premi("ferma");
 			await p.stato(/stato di uscita 130\./);
 			await premi("ancora");

@@ -368,6 +368,26 @@ describe(`the terminal at another size in ${nome}`, {
 		}
 	});
 
+	// The screen's left edge, the middle of a row of it, and a cell's
+	// width.
+	const riga = (pg, n) => pg.evaluate((n) => {
+		const s = document.querySelector(".xterm-screen").getBoundingClientRect();
+		const t = document.getElementById("terminale");
+		const alta = s.height / Number(t.dataset.righe);
+		return { x: s.x, y: s.y + (n + 0.5) * alta,
+			larga: s.width / Number(t.dataset.colonne) };
+	}, n);
+
+	// The mouse dragged along a row, from cell da to cell a, both selected.
+	async function trascina(pg, n, da, a) {
+		const { x, y, larga } = await riga(pg, n);
+		await pg.mouse.move(x + (da + 0.3) * larga, y);
+		await pg.mouse.down();
+		await pg.mouse.move(x + (da + a + 1) / 2 * larga, y, { steps: 4 });
+		await pg.mouse.move(x + (a + 0.7) * larga, y, { steps: 4 });
+		await pg.mouse.up();
+	}
+
 	// A selection on the second row of a line: of the line being typed,
 	// whose rows the page writes again at each change of size, and of one
 	// before it, whose rows xterm.js wraps anew.  Through a narrower window
@@ -406,19 +426,7 @@ describe(`the terminal at another size in ${nome}`, {
 				const [colonne] = await misura(pg, [900, 700], true);
 				// Cells 5 to 14 of the line's second row, or from the one given.
 				const da = caso.da ?? 5;
-				const { x, y, larga } = await pg.evaluate((riga) => {
-					const s = document.querySelector(".xterm-screen")
-						.getBoundingClientRect();
-					const t = document.getElementById("terminale");
-					const alta = s.height / Number(t.dataset.righe);
-					return { x: s.x, y: s.y + (riga + 1.5) * alta,
-						larga: s.width / Number(t.dataset.colonne) };
-				}, caso.riga);
-				await pg.mouse.move(x + (da + 0.3) * larga, y);
-				await pg.mouse.down();
-				await pg.mouse.move(x + (da + 5) * larga, y, { steps: 4 });
-				await pg.mouse.move(x + (da + 9.7) * larga, y, { steps: 4 });
-				await pg.mouse.up();
+				await trascina(pg, caso.riga + 1, da, da + 9);
 				assert.notEqual((await misura(pg, [600, 700], true))[0], colonne);
 				assert.equal((await misura(pg, [900, 700], true))[0], colonne);
 				await misura(pg, [690, 700], true);
@@ -466,23 +474,11 @@ describe(`the terminal at another size in ${nome}`, {
 					[r.at(-1).endsWith(caso.ultima) ? caso.ultima : r.at(-1)]);
 				const [colonne] = await misura(pg, [900, 700], true);
 				assert.equal(colonne, 80);
-				const { x, y, larga } = await pg.evaluate((riga) => {
-					const s = document.querySelector(".xterm-screen")
-						.getBoundingClientRect();
-					const t = document.getElementById("terminale");
-					const alta = s.height / Number(t.dataset.righe);
-					return { x: s.x, y: s.y + (riga + 0.5) * alta,
-						larga: s.width / Number(t.dataset.colonne) };
-				}, caso.riga);
 				if (caso.da === undefined) {
+					const { x, y, larga } = await riga(pg, caso.riga);
 					await pg.mouse.click(x + 3.5 * larga, y, { count: 3 });
 				} else {
-					await pg.mouse.move(x + (caso.da + 0.3) * larga, y);
-					await pg.mouse.down();
-					await pg.mouse.move(x + (caso.da + caso.a) / 2 * larga, y,
-						{ steps: 4 });
-					await pg.mouse.move(x + (caso.a + 0.5) * larga, y, { steps: 4 });
-					await pg.mouse.up();
+					await trascina(pg, caso.riga, caso.da, caso.a);
 				}
 				for (const v of [[600, 700], [900, 700], [500, 700], [900, 700]])
 					await misura(pg, v, true);
