@@ -14,8 +14,8 @@
 //                       with its query, and the frame's name, or where the
 //                       lesson gives neither, the frame's place among the
 //                       lesson's frames; "" alone in a tab
-//   tappa               how far the tab's history had gone as the frame
-//                       opened, or null alone in a tab
+//   tappa()             how far the tab's history has gone, in a frame, or
+//                       null alone in a tab
 //   invita(terminale, scatola)
 //                       in a frame, the line above the box, shown while
 //                       the terminal is not where the keys go
@@ -76,7 +76,9 @@ export const esercizio = !inCornice ? ""
 
 // A reload of the lesson, or a phone that frees the tab and loads it
 // again, keeps the tab's history as it was; going on to another lesson in
-// the tab adds to it.  Another lesson of the same site shares the frame's
-// storage, and may give it the same address in the same place: there the
-// history is longer.
-export const tappa = inCornice ? history.length : null;
+// the tab adds to it, and so does a lesson that changes its own address as
+// the student goes about it.  Another lesson of the same site shares the
+// frame's storage, and may give it the same address in the same place:
+// there the history is longer than it was when the record was last
+// written, which it is as the page is hidden, before the next lesson comes.
+export const tappa = () => inCornice ? history.length : null;

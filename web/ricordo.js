@@ -24,7 +24,7 @@
 //
 // Frames of one site in one tab share one session storage: each exercise
 // has a record of its own, by what tells it apart (cornice.js), and the
-// record holds how far the tab's history had gone as its frame opened,
+// record holds how far the tab's history had gone when it was written,
 // so that only a reload of the same lesson brings it back, never another
 // lesson that the student goes on to in the tab.
 // Storage that is refused or full never stops the page: the last record
@@ -32,9 +32,9 @@
 // could not be written in good time, is not tried.
 //
 //   const r = ricordo(versione, portato, { esercizio, tappa })
-//                  in a frame, what tells its exercise apart, and how far
-//                  the tab's history had gone as it opened (cornice.js);
-//                  "" and null alone in a tab
+//                  in a frame, what tells its exercise apart, and tappa()
+//                  how far the tab's history has gone (cornice.js); "" and
+//                  a tappa() of null alone in a tab
 //   valido(r, versione)   whether r is a record that this version of the
 //                  page could have written
 //   r.letto        the record found as the page opened, or null; where
@@ -51,8 +51,8 @@
 //                  r.adesso() until the next r.segna()
 //
 // A record holds, besides the page's version:
-//   tappa            in a frame, how far the tab's history had gone as
-//                    the frame opened
+//   tappa            in a frame, how far the tab's history had gone when
+//                    it was written
 //   schermo          all that went to the terminal, as it was written
 //   colonnaCursore   the column where that left the cursor, where the
 //                    next run begins below it
@@ -73,12 +73,13 @@ const INDUGIO = 250;
 export const MASSIMO = 1 << 20;
 
 function componi(versione, tappa, { schermo, colonnaCursore, corsa }) {
-	return { versione, tappa, schermo, colonnaCursore, corsa: corsa && {
-		consegnate: corsa.consegnate,
-		riga: corsa.riga,
-		inizioRiga: corsa.inizioRiga,
-		inArrivo: corsa.inArrivo,
-	} };
+	return { versione, tappa: tappa(), schermo, colonnaCursore,
+		corsa: corsa && {
+			consegnate: corsa.consegnate,
+			riga: corsa.riga,
+			inizioRiga: corsa.inizioRiga,
+			inArrivo: corsa.inArrivo,
+		} };
 }
 
 // What the page never writes to the terminal.
@@ -96,15 +97,15 @@ export function valido(r, versione) {
 }
 
 export function ricordo(versione, portato = null,
-	{ esercizio = "", tappa = null } = {}) {
+	{ esercizio = "", tappa = () => null } = {}) {
 	const chiave = esercizio ? `${PRIMA}@${esercizio}` : PRIMA;
 	let memoria = null;
 	let letto = valido(portato, versione) ? portato : null;
 	try {
 		memoria = sessionStorage;
 		const r = JSON.parse(memoria.getItem(chiave));
-		if (!letto && valido(r, versione) && (tappa === null ||
-			r.tappa === tappa))
+		if (!letto && valido(r, versione) && (tappa() === null ||
+			r.tappa === tappa()))
 			letto = r;
 		else if (!letto && r !== null)
 			memoria.removeItem(chiave);

@@ -8,7 +8,9 @@
 // page stands for the shell: the cursor's line, as it was, is written again
 // from where it begins, so that it wraps at the new width as a terminal
 // that reflows would wrap it, with the cursor where it was in it; where it
-// begins above the screen, the whole screen is, as a reload writes it.
+// begins above the screen, the whole screen is, as a reload writes it, and
+// so it is where the line, now on fewer rows, leaves blank rows under the
+// cursor with the history above them, which a terminal brings back.
 // What either writes comes from the dialogue as it was written
 // (trascrizione.js), never from the screen's cells.  Neither is said to a
 // screen reader: what goes to the screen otherwise is said as it goes
