@@ -974,10 +974,22 @@ describe(`the page inside a lesson of another site, in ${nome}`, {
 				const v = document.querySelector(".xterm-viewport");
 				return v.scrollHeight - v.clientHeight - v.scrollTop;
 			});
-			await f.evaluate(() => {
-				document.querySelector(".xterm-viewport").scrollTop = 0;
-			});
-			const cima = await finche(f, (x) => x.righe[0].startsWith(primo));
+			// Scrolled back to the start, as a student scrolls until it shows.
+			let cima;
+			for (const fine = Date.now() + 20000; ; await aspetta(100)) {
+				await f.evaluate(() => {
+					document.querySelector(".xterm-viewport").scrollTop = 0;
+				});
+				await fotogrammi(f);
+				cima = await vista(f);
+				if (cima.righe[0].startsWith(primo))
+					break;
+				if (Date.now() > fine)
+					assert.fail(`the history never showed its start: ${cima.righe}`);
+			}
+			await fotogrammi(f);
+			cima = await vista(f);
+			assert.ok(cima.righe[0].startsWith(primo));
 			assert.ok(await storia() > 0);
 			const { x, y, alta } = await f.evaluate(() => {
 				const r = document.querySelector(".xterm-screen")
