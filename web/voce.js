@@ -12,8 +12,9 @@
 // said again; a paste's echo is.  Erasing says nothing, and beyond
 // RIGHE lines or CARATTERI characters at once a screen reader would go on
 // for minutes, as after a long paste: the region says so and takes no
-// more until the next key, and the rows are there to be read.  The
-// terminal's rows stay readable as the accessibility tree has them.
+// more until the next key, and the rows are there to be read: WebKit took
+// minutes over a region that held a 10 MB paste's echo.  The terminal's
+// rows stay readable as the accessibility tree has them.
 //
 //   const v = new Voce(elemento)   elemento the live region
 //   v.ascolta(terminale)   silences xterm.js's live region, and follows
