@@ -33,7 +33,7 @@ import { Corsa } from "./corsa.js";
 import { RigaDiStato } from "./stato.js";
 import * as parole from "./parole.js";
 import { turno } from "./turno.js";
-import { inCornice, opaca } from "./luogo.js";
+import { inCornice } from "./luogo.js";
 import { esercizio, invita, tappa } from "./cornice.js";
 import { apriScheda, dallaCornice } from "./scheda.js";
 
@@ -73,11 +73,9 @@ stampaIntera(() => schermo.dialogo(), document.getElementById("stampa"),
 const frase = parole.comeStampare();
 if (frase)
 	document.getElementById("come-stampare").textContent = frase;
-// A frame of a site's origin can hand its dialogue to a tab of its own,
-// whose storage may keep it.
 const nota = document.getElementById("nota");
 if (!memoria.conserva) {
-	nota.textContent = parole.nonConservato(inCornice && !opaca);
+	nota.textContent = parole.nonConservato();
 	nota.hidden = false;
 }
 bottoneScheda.hidden = !inCornice;

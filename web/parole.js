@@ -10,14 +10,13 @@
 //   copiato(n)                      a copy of n lines, or null refused
 //   salvato(file)                   a save, or null refused (salva.js)
 //   stampaNegata()                  a print that the browser refused
-//   nonConservato(scheda)           nothing can be kept; scheda, whether a
-//                                   tab of its own could keep it
+//   nonConservato()                 nothing can be kept here
 //   passato, mancato, schedaNegata  the way out: the dialogue gone to the
 //                                   tab, not gone, no tab allowed
 //   comeStampare()                  the instructions' sentence on printing
 //                                   and saving, where the page stands
 
-import { daCornice, forse, inCornice, indirizzo } from "./luogo.js";
+import { daCornice, forse, inCornice, indirizzo, opaca } from "./luogo.js";
 
 // What a frame may not do, the tab that it opened may not either: the way
 // that always works is the page's address opened by hand, in a tab of its
@@ -63,12 +62,13 @@ export const stampaNegata = () => inCornice
 		: "Il browser non ha permesso di stampare: copia il dialogo con " +
 			"«Copia il testo».";
 
-// Said before a reload would lose the dialogue, not after.  A frame of an
-// opaque origin cannot hand its dialogue to a tab, which may keep its
-// sandbox: there the way is the address.
-export const nonConservato = (scheda) => "Qui il dialogo non può essere " +
+// Said before a reload would lose the dialogue, not after.  A frame of a
+// site's origin can hand its dialogue to a tab of its own, whose storage
+// may keep it; a frame of an opaque origin cannot, and its tab may keep
+// its sandbox: there the way is the address.
+export const nonConservato = () => "Qui il dialogo non può essere " +
 	"conservato: se la pagina viene ricaricata, ricomincia da capo." +
-	(scheda
+	(inCornice && !opaca
 		? " Con «Apri in una scheda a sé» si apre dove può esserlo."
 		: forse
 			? ` All'indirizzo ${indirizzo()}, aperto a mano in una nuova ` +

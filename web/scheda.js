@@ -46,9 +46,6 @@ const ATTESA = 3000;
 // in the frame.
 const ATTESA_SCHEDA = 8000;
 
-// An opaque origin is no site: nothing it says is believed, and a tab
-// that it opens cannot tell that it is the page's own.
-
 export function apriScheda(record, { passato, mancato }) {
 	// Chromium gives null where popups are refused, Firefox throws.
 	let scheda = null;
@@ -80,6 +77,8 @@ export function apriScheda(record, { passato, mancato }) {
 			fine(passato);
 		}
 	};
+	// An opaque origin is no site: nothing it says is believed, and a tab
+	// that it opens cannot tell that it is the page's own.
 	const tempo = setTimeout(() => fine(mancato),
 		opaca ? 0 : ATTESA_SCHEDA);
 	if (!opaca)

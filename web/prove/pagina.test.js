@@ -1227,15 +1227,6 @@ describe(`the page in ${nome}`, () => {
 		});
 	}
 
-	// Where Linux's own echo under a flood depends on how fast its terminal
-	// drains it, the page is held to its own rules, from what it writes to
-	// the screen: a paste of more than the 4,096 bytes that the lines
-	// waiting and the line being edited may hold, and of a line longer than
-	// a piece of echo, is echoed whole and in order, handed over line by
-	// line, and while it is dealt with no more than 4,095 bytes wait once a
-	// line is ready, the line that fills all 4,096 takes each further
-	// character in place of its last one, and no more than 128 K
-	// characters are behind on the screen when one more write comes.
 	// What a screen reader is told at once is bounded by characters as by
 	// lines: a paste's echo of more than 4,000 characters on one line is
 	// said as far as that, then a notice, and nothing more, the echo of a
@@ -1274,6 +1265,15 @@ describe(`the page in ${nome}`, () => {
 		}
 	});
 
+	// Where Linux's own echo under a flood depends on how fast its terminal
+	// drains it, the page is held to its own rules, from what it writes to
+	// the screen: a paste of more than the 4,096 bytes that the lines
+	// waiting and the line being edited may hold, and of a line longer than
+	// a piece of echo, is echoed whole and in order, handed over line by
+	// line, and while it is dealt with no more than 4,095 bytes wait once a
+	// line is ready, the line that fills all 4,096 takes each further
+	// character in place of its last one, and no more than 128 K
+	// characters are behind on the screen when one more write comes.
 	it("a paste beyond every bound, held to the page's rules", async () => {
 		const corte = 3000;
 		const lunga = " ".repeat(4094) + "1" + "0".repeat(400_000);

@@ -368,6 +368,22 @@ describe(`the terminal at another size in ${nome}`, {
 		}
 	});
 
+	// The page in a computer's window 900 pixels by 700, once it has asked
+	// the first question, with the answers typed.
+	async function conRisposte(passi) {
+		const p = await apriPagina(b, html, { vista: { width: 900,
+			height: 700 } });
+		try {
+			await p.atteso(["Dimensione dell'array:"]);
+			for (const x of passi)
+				await p.passo(x);
+		} catch (e) {
+			await p.chiudi();
+			throw e;
+		}
+		return p;
+	}
+
 	// The screen's left edge, the middle of a row of it, and a cell's
 	// width.
 	const riga = (pg, n) => pg.evaluate((n) => {
@@ -411,13 +427,9 @@ describe(`the terminal at another size in ${nome}`, {
 	for (const caso of scelte) {
 		it(`a selection on the second row of ${caso.nome}, through a ` +
 			"narrower and a wider window: Ctrl-C copies it", async () => {
-			const p = await apriPagina(b, html, { vista: { width: 900,
-				height: 700 } });
+			const p = await conRisposte(caso.prima);
 			const pg = p.pagina;
 			try {
-				await p.atteso(["Dimensione dell'array:"]);
-				for (const x of caso.prima)
-					await p.passo(x);
 				if (caso.prima.length === 0)
 					await p.passo(elenco);
 				await p.atteso([...Array(caso.riga).fill(""),
@@ -455,6 +467,10 @@ describe(`the terminal at another size in ${nome}`, {
 		{ nome: "a drag past a line's end", prima: risposte("3", "7"),
 			ultima: "Elemento di posto 1:", riga: 1, da: 0, a: 70,
 			voluto: "Carica gli elementi del vettore" },
+		{ nome: "a line of wide characters selected by a triple click",
+			prima: risposte("100", cinese.repeat(6), "7"),
+			ultima: "Elemento di posto 1:", riga: 3,
+			voluto: `Elemento di posto 0: ${cinese.repeat(6)}` },
 		{ nome: "a drag past the end of a long line's last row",
 			prima: risposte("100", elenco), ultima: "Elemento di posto 40:",
 			riga: 3, da: 5, a: 75,
@@ -463,13 +479,9 @@ describe(`the terminal at another size in ${nome}`, {
 	for (const caso of oltre) {
 		it(`${caso.nome}, through a narrower and a wider window: the ` +
 			"selection stays on its line", async () => {
-			const p = await apriPagina(b, html, { vista: { width: 900,
-				height: 700 } });
+			const p = await conRisposte(caso.prima);
 			const pg = p.pagina;
 			try {
-				await p.atteso(["Dimensione dell'array:"]);
-				for (const x of caso.prima)
-					await p.passo(x);
 				await p.atteso([caso.ultima], 20000, (r) =>
 					[r.at(-1).endsWith(caso.ultima) ? caso.ultima : r.at(-1)]);
 				const [colonne] = await misura(pg, [900, 700], true);
