@@ -52,7 +52,7 @@ add_custom_command(OUTPUT ricerca.html
 		${web}/stampa.js ${web}/cornice.js ${web}/scheda.js
 		${web}/trascrizione.js ${web}/voce.js ${web}/ridisposizione.js
 		${web}/luogo.js ${web}/parole.js ${web}/turno.js ${web}/programma.js
-		${web}/terminale.js ${web}/pagina.js
+		${web}/terminale.js ${web}/primo.js ${web}/pagina.js
 		${web}/node_modules/.package-lock.json
 	VERBATIM)
 add_custom_target(pagina ALL DEPENDS ricerca.wasm ricerca.html)
@@ -143,11 +143,12 @@ if(BUILD_TESTING)
 			continue()
 		endif()
 		# A finger on the terminal, the page at the student's text size and
-		# zoomed in, the terminal at another size, and the page in a frame of
-		# another site: WebKit's driver sends no touches, sets no text size
-		# and drives no frames, and WebKitGTK's window is no narrower than a
-		# width of its own, wider than a small phone.
-		foreach(prova tocco ingrandita ridimensiona cornice)
+		# zoomed in, the terminal at another size, the page in a frame of
+		# another site, and the first screen before the terminal: WebKit's
+		# driver sends no touches, sets no text size, drives no frames and
+		# runs no script before the page's, and WebKitGTK's window is no
+		# narrower than a width of its own, wider than a small phone.
+		foreach(prova tocco ingrandita ridimensiona cornice primo)
 			add_test(NAME pagina_${prova}_${browser}
 				COMMAND ${RICERCA_NODE} --test ${web}/prove/${prova}.test.js)
 			set_tests_properties(pagina_${prova}_${browser} PROPERTIES

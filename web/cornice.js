@@ -16,9 +16,10 @@
 //                       lesson's frames; "" alone in a tab
 //   tappa()             how far the tab's history has gone, in a frame, or
 //                       null alone in a tab
-//   invita(terminale, scatola)
-//                       in a frame, the line above the box, shown while
-//                       the terminal is not where the keys go
+//   const i = invita(scatola)
+//                       in a frame, the line above the box, there from the
+//                       first frame; null alone in a tab
+//   i.segui(terminale)  shown while the terminal is not where the keys go
 
 import { inCornice } from "./luogo.js";
 
@@ -44,9 +45,9 @@ const posto = (() => {
 	return indici.join(".");
 })();
 
-export function invita(terminale, scatola) {
+export function invita(scatola) {
 	if (!inCornice)
-		return;
+		return null;
 	const invito = document.createElement("p");
 	invito.className = "invito";
 	// Said by the pointer that the student has; a screen reader's user
@@ -58,9 +59,14 @@ export function invita(terminale, scatola) {
 	scatola.before(invito);
 	// A frame that loses the keys to the lesson blurs its field too, which
 	// stays the frame's active element.
-	const campo = terminale.textarea;
-	campo.addEventListener("focus", () => invito.classList.add("svanito"));
-	campo.addEventListener("blur", () => invito.classList.remove("svanito"));
+	return {
+		segui(terminale) {
+			const campo = terminale.textarea;
+			campo.addEventListener("focus", () => invito.classList.add("svanito"));
+			campo.addEventListener("blur", () =>
+				invito.classList.remove("svanito"));
+		},
+	};
 }
 
 // Across sites, a frame can read its own address and name, and nothing of

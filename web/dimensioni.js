@@ -58,6 +58,9 @@
 //
 //   corpo()        the terminal's font size, read as the page opens, or
 //                  null where it cannot be read yet, in a frame not shown
+//   adatte(scatola, area, larga, alta)
+//                  the [columns, rows] that the box scatola holds, its
+//                  screen's box being area, with cells larga by alta px
 //   const d = misura(terminale, scatola, ridimensiona)
 //                  terminale is open in scatola, its box; ridimensiona
 //                  (colonne, righe, poi) gives it its size (schermo.js)
@@ -89,6 +92,24 @@ export function corpo() {
 	return px > 0 ? 15 / 16 * px : null;
 }
 
+// The columns and rows that the box holds, with its screen, area, at
+// cells of larga by alta px: the first screen (primo.js) is fitted to it
+// by the same rule as the terminal.
+export function adatte(scatola, area, larga, alta) {
+	const stile = getComputedStyle(scatola);
+	const spazio = scatola.clientWidth - parseFloat(stile.paddingLeft) -
+		parseFloat(stile.paddingRight);
+	const colonne = Math.max(MINIME,
+		Math.min(COLONNE, Math.floor(spazio / larga)));
+	// The box less its screen: its border and padding.
+	const cornice = scatola.getBoundingClientRect().height - area.height;
+	const alto = Math.min(visualViewport.height * visualViewport.scale,
+		document.documentElement.clientHeight);
+	const righe = limitate() ? Math.max(RIGHE_MINIME, Math.min(RIGHE,
+		Math.floor((alto - cornice) / alta))) : RIGHE;
+	return [colonne, righe];
+}
+
 export function misura(terminale, scatola, ridimensiona) {
 	const vista = visualViewport;
 	const schermo = terminale.element.querySelector(".xterm-screen");
@@ -110,8 +131,6 @@ export function misura(terminale, scatola, ridimensiona) {
 	const visibile = () => vista.height * vista.scale;
 	const conTasti = () => document.activeElement === campo &&
 		document.hasFocus();
-	const alto = () => Math.min(visibile(),
-		document.documentElement.clientHeight);
 	let larghezza = 0;
 	let massima = 0;
 	let aperta = false; // the keyboard, at the last look
@@ -153,21 +172,13 @@ export function misura(terminale, scatola, ridimensiona) {
 		}
 		if (primaNascosta && !nascosta && !conTasti())
 			scrollTo(0, 0);
-		const stile = getComputedStyle(scatola);
-		const spazio = scatola.clientWidth - parseFloat(stile.paddingLeft) -
-			parseFloat(stile.paddingRight);
 		const area = schermo.getBoundingClientRect();
 		const larga = area.width / terminale.cols;
 		const alta = area.height / terminale.rows;
 		const primaAperta = aperta;
 		aperta = tastieraAperta();
 		if (larga > 0) {
-			const colonne = Math.max(MINIME,
-				Math.min(COLONNE, Math.floor(spazio / larga)));
-			// The box less its screen: its border and padding.
-			const cornice = scatola.getBoundingClientRect().height - area.height;
-			const righe = limitate() ? Math.max(RIGHE_MINIME, Math.min(RIGHE,
-				Math.floor((alto() - cornice) / alta))) : RIGHE;
+			const [colonne, righe] = adatte(scatola, area, larga, alta);
 			if (colonne !== chiesta[0] || righe !== chiesta[1]) {
 				chiesta = [colonne, righe];
 				// The line that the new size has written again is no output:

@@ -18,7 +18,8 @@
 // them, and opens in a tab of its own (scheda.js), where the dialogue goes
 // on, and stops in the frame.  It reads: start, run, end, again.
 
-import { apri, nuovoTerminale } from "./terminale.js";
+import { apri, caricaXterm, nuovoTerminale } from "./terminale.js";
+import { primaSchermata } from "./primo.js";
 import { conControllo, copiaTutto, tastiDiCopia } from "./copia.js";
 import { tastiera } from "./tastiera.js";
 import { ricordo, valido } from "./ricordo.js";
@@ -26,7 +27,7 @@ import { misura } from "./dimensioni.js";
 import { seguiDito } from "./tocco.js";
 import { salvaTutto } from "./salva.js";
 import { stampaIntera } from "./stampa.js";
-import { modulo } from "./programma.js";
+import { compila } from "./programma.js";
 import { Schermo } from "./schermo.js";
 import { Voce } from "./voce.js";
 import { Corsa } from "./corsa.js";
@@ -37,39 +38,20 @@ import { inCornice } from "./luogo.js";
 import { esercizio, invita, tappa } from "./cornice.js";
 import { apriScheda, dallaCornice } from "./scheda.js";
 
-const terminale = nuovoTerminale();
-let corsa = null; // the run under way, or the last one
-let passato = false; // the dialogue has gone to a tab of its own
-const voce = new Voce(document.getElementById("voce"));
-const schermo = new Schermo(terminale, () => corsa.prendi(), voce);
 // A tab that a frame opened has the frame's dialogue; each exercise of a
 // lesson has its own.
 const versione = document.documentElement.dataset.versione;
 const memoria = ricordo(versione,
 	await dallaCornice((r) => valido(r, versione)), { esercizio, tappa });
-// What a record brings back goes to the terminal before a screen reader
-// can hear it.
 const trovato = memoria.letto;
-if (trovato)
-	await schermo.ripristina(trovato.schermo, trovato.corsa !== null);
 
+// The page as it will stand, in its first frame: what it says around the
+// terminal is there before it, so that nothing moves once it comes.
 const scatola = document.getElementById("terminale");
-apri(terminale, scatola);
-voce.ascolta(terminale);
-// From here on, an error is told in the status line under the terminal,
-// no longer in place of it.
-document.documentElement.classList.add("avviata");
-const dimensioni = misura(terminale, scatola, (colonne, righe, poi) =>
-	schermo.ridimensiona(colonne, righe, poi));
-seguiDito(terminale);
-invita(terminale, scatola);
+const invito = invita(scatola);
 document.documentElement.classList.toggle("in-cornice", inCornice);
-
-const stato = new RigaDiStato(document.getElementById("stato"),
-	document.getElementById("voce"));
 const bottoneScheda = document.getElementById("scheda");
-stampaIntera(() => schermo.dialogo(), document.getElementById("stampa"),
-	() => stato.premetti(parole.stampaNegata()));
+bottoneScheda.hidden = !inCornice;
 const frase = parole.comeStampare();
 if (frase)
 	document.getElementById("come-stampare").textContent = frase;
@@ -78,7 +60,41 @@ if (!memoria.conserva) {
 	nota.textContent = parole.nonConservato();
 	nota.hidden = false;
 }
-bottoneScheda.hidden = !inCornice;
+// The first prompt shows at once, drawn by the page (primo.js), and
+// xterm.js runs once a frame shows it; a dialogue brought back shows only
+// with the terminal, in the page's first frame, and never the first
+// prompt before it.
+let primo = trovato ? null : primaSchermata({ fuoco: !inCornice });
+const modulo = compila();
+if (primo)
+	await primo.dipinta();
+caricaXterm();
+
+const terminale = nuovoTerminale();
+let corsa = null; // the run under way, or the last one
+let passato = false; // the dialogue has gone to a tab of its own
+const voce = new Voce(document.getElementById("voce"));
+const schermo = new Schermo(terminale, () => corsa.prendi(), voce);
+// What a record brings back goes to the terminal before a screen reader
+// can hear it.
+if (trovato)
+	await schermo.ripristina(trovato.schermo, trovato.corsa !== null);
+
+primo?.sotto();
+apri(terminale, scatola);
+voce.ascolta(terminale);
+// From here on, an error is told in the status line under the terminal,
+// no longer in place of it.
+document.documentElement.classList.add("avviata");
+const dimensioni = misura(terminale, scatola, (colonne, righe, poi) =>
+	schermo.ridimensiona(colonne, righe, poi));
+seguiDito(terminale);
+invito?.segui(terminale);
+
+const stato = new RigaDiStato(document.getElementById("stato"),
+	document.getElementById("voce"));
+stampaIntera(() => schermo.dialogo(), document.getElementById("stampa"),
+	() => stato.premetti(parole.stampaNegata()));
 
 // Ctrl-V, and Cmd-V on a Mac, paste as they do everywhere else in a
 // browser: the terminal leaves them to the browser instead of sending ^V,
@@ -137,8 +153,24 @@ function avvia(ripresa, { colonnaPrima = corsa?.colonna,
 	if (fuoco)
 		terminale.focus();
 	corsa = new Corsa(modulo, { schermo, tasti, colonnaPrima, ripresa, finita,
-		attende: () => memoria.segna() });
+		attende: () => {
+			cedi();
+			memoria.segna();
+		} });
 	stato.dici(parole.inCorso(ripristinato), bottoni.corre());
+}
+
+// Once the program first waits, the keys typed on the first screen go to
+// it, after its prompt, and the first screen goes in the frame that
+// shows the terminal with the same (xterm.js draws what it has parsed
+// first in that frame, as its own frame comes before this one).
+function cedi() {
+	if (!primo)
+		return;
+	const p = primo;
+	primo = null;
+	tasti.digita(p.presi);
+	terminale.write("", () => requestAnimationFrame(p.via));
 }
 
 // The focus stays where it is, in the terminal as a rule, where Enter runs
@@ -187,9 +219,11 @@ function apriInScheda() {
 
 // Brought back, the run under way goes on; a dialogue whose last run had
 // ended goes on with a new one, as after an Enter.
-// In a frame, the keys stay the lesson's until the student gives them.
+// In a frame, the keys stay the lesson's until the student gives them,
+// on the first screen too.
+const prende = !inCornice || !!primo?.voluto;
 if (trovato?.corsa)
-	avvia(trovato.corsa, { ripristinato: true, fuoco: !inCornice });
+	avvia(trovato.corsa, { ripristinato: true, fuoco: prende });
 else
 	avvia(undefined, { colonnaPrima: trovato?.colonnaCursore,
-		ripristinato: !!trovato, fuoco: !inCornice });
+		ripristinato: !!trovato, fuoco: prende });

@@ -5,20 +5,19 @@
 // for each byte.  It is compiled at once, as browsers let a page compile
 // one this small, so that the first prompt is written in the task that
 // opens the terminal, not in one that waits for the compiler; where a
-// browser does not, it is compiled while the page goes on.
+// browser does not, it is compiled while the page goes on.  The page asks
+// for it once its first screen is drawn, which does not need it.
 //
-//   modulo         Promise of the compiled program
+//   compila()      Promise of the compiled program
 
-const binario = atob(document.getElementById("programma").textContent);
-const programma = new Uint8Array(binario.length);
-for (let i = 0; i < binario.length; i++)
-	programma[i] = binario.charCodeAt(i);
-
-function compila() {
+export function compila() {
+	const binario = atob(document.getElementById("programma").textContent);
+	const programma = new Uint8Array(binario.length);
+	for (let i = 0; i < binario.length; i++)
+		programma[i] = binario.charCodeAt(i);
 	try {
 		return Promise.resolve(new WebAssembly.Module(programma));
 	} catch {
 		return WebAssembly.compile(programma);
 	}
 }
-export const modulo = compila();

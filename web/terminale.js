@@ -4,6 +4,12 @@
 // in a terminal, its colours the system's (tema.js), and its text at the
 // student's size.
 //
+// xterm.js itself is text in the page, which it runs only once the first
+// screen has been drawn (primo.js): parsed and run as the page is read, it
+// would hold back the page's first frame.
+//
+//   caricaXterm()      runs xterm.js, from the element "xterm"
+//   CARATTERE          the terminal's font
 //   const t = nuovoTerminale()
 //   apri(t, scatola)   the terminal open in its box, scatola; its field,
 //                      which takes the keys, named in the page's language,
@@ -13,6 +19,20 @@
 import { tema, seguiTema } from "./tema.js";
 import { COLONNE, RIGHE, corpo } from "./dimensioni.js";
 
+export const CARATTERE = "ui-monospace, Menlo, Consolas, 'DejaVu Sans Mono', " +
+	"monospace";
+
+// A script made by the page runs as the page's own inline scripts do, by
+// the host's policy that allows them.
+export function caricaXterm() {
+	const testo = document.getElementById("xterm");
+	const script = document.createElement("script");
+	script.textContent = testo.textContent;
+	testo.remove();
+	document.head.append(script);
+	script.remove();
+}
+
 export function nuovoTerminale() {
 	const terminale = new Terminal({
 		cols: COLONNE,
@@ -20,8 +40,7 @@ export function nuovoTerminale() {
 		scrollback: 1000,
 		screenReaderMode: true,
 		theme: tema(),
-		fontFamily: "ui-monospace, Menlo, Consolas, 'DejaVu Sans Mono', " +
-			"monospace",
+		fontFamily: CARATTERE,
 		fontSize: corpo() ?? 15,
 	});
 	seguiTema(terminale);

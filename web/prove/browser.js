@@ -133,10 +133,13 @@ export async function apriBrowser(nome, { scuro = false, senzaScript = false,
 // scripts (Chromium and Firefox only).  With { terminale: false }, the page is given only until
 // it has loaded.  With { telefono: true }, Chromium opens it as an Android
 // phone does: its viewport, its touch screen and its user agent; with
-// { vista }, the page is loaded into a viewport of that width and height.
+// { vista }, the page is loaded into a viewport of that width and height;
+// allestisci(pagina, cdp) sets the browser up before the page loads, cdp()
+// giving Chromium's session.
 export async function apriPagina({ browser, nome, carattere }, html,
 	{ http = false, intestazioni = {}, trasforma = (t) => t, prima,
-		terminale = true, host = "127.0.0.1", telefono = false, vista } = {}) {
+		terminale = true, host = "127.0.0.1", telefono = false, vista,
+		allestisci } = {}) {
 	const dir = mkdtempSync(join(tmpdir(), "ricerca-pagina-"));
 	copyFileSync(html, join(dir, "ricerca.html"));
 	let indirizzo = pathToFileURL(join(dir, "ricerca.html")).href;
@@ -183,6 +186,7 @@ export async function apriPagina({ browser, nome, carattere }, html,
 		});
 	if (vista)
 		await pagina.setViewport(vista);
+	await allestisci?.(pagina, cdp);
 	await pagina.goto(indirizzo);
 	if (terminale)
 		await pagina.waitForSelector(".xterm-rows");

@@ -34,6 +34,8 @@ import { createServer } from "node:http";
 import { getDocumentProxy, extractText } from "unpdf";
 import { apriBrowser, apriPagina, daProvare, fotogrammi } from "./browser.js";
 import { pulisci, schermiVeri } from "./terminale-vero.js";
+import { delTerminale, osserva, stessiPosti, terminaleSolo }
+	from "./prima-vista.js";
 
 const aspetta = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -258,10 +260,13 @@ describe(`the page inside a lesson of another site, in ${nome}`, {
 	});
 
 	// The lesson in a tab of its own, with its frame as the address says,
-	// scrolled to the frame unless the test says otherwise.
+	// scrolled to the frame unless the test says otherwise; prima runs in
+	// each of its documents before their scripts.
 	async function apriLezione(parametri = {}, { larga = 1000, alta = 700,
-		scorri = true, telefono = false } = {}) {
+		scorri = true, telefono = false, prima } = {}) {
 		const pg = await b.browser.newPage();
+		if (prima)
+			await pg.evaluateOnNewDocument(prima);
 		if (telefono)
 			await pg.emulate({
 				userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 7) " +
@@ -297,6 +302,30 @@ describe(`the page inside a lesson of another site, in ${nome}`, {
 		}
 		await finche(f, (x) => x.righe[0]?.startsWith(primo));
 	}
+
+	// In a frame too short for 24 rows, with the line above the box: the
+	// first screen has the terminal's columns and rows, and the terminal
+	// takes its place.
+	it("shows the first prompt before the terminal, at the frame's size",
+		async () => {
+			const { pg, f } = await apriLezione({ larga: 360, alta: 300,
+				sopra: "0" }, { scorri: false, prima: osserva });
+			try {
+				await terminaleSolo(f);
+				await aspetta(300);
+				const t = await delTerminale(f);
+				assert.ok(t.prima, "the first screen never showed");
+				assert.ok(t.quante < 24, `${t.quante} rows`);
+				assert.equal(t.prima.righe.length, t.quante);
+				assert.deepEqual(pulisci(t.prima.righe), pulisci(t.righe));
+				for (const cosa of ["schermo", "scatola", "comandi"])
+					stessiPosti(t.prima[cosa], t[cosa], cosa);
+				// No cursor, as xterm.js draws none until it has had the keys.
+				assert.ok(!t.prima.cursore && !t.cursore);
+			} finally {
+				await pg.close();
+			}
+		});
 
 	it("leaves the lesson's keys to it until the terminal is clicked", async () => {
 		const { pg, f } = await apriLezione({}, { scorri: false });

@@ -1424,23 +1424,36 @@ describe(`the page in ${nome}`, () => {
 	];
 	const senzaAgganci = nome === "webkit" &&
 		"WebDriver can neither turn JavaScript off nor run a script first";
-	// What shows: each part of the page, as displayed or not, and the
-	// message's reason.
+	// What shows: each part of the page, as displayed or not, whether the
+	// first screen, the program's prompt, ever showed, and the message's
+	// reason.
 	const vista = (p) => p.pagina.evaluate(() => {
 		const mostrato = (id) =>
-			document.getElementById(id).getClientRects().length > 0;
+			document.getElementById(id)?.getClientRects().length > 0;
 		return { avviso: mostrato("avviso"), terminale: mostrato("terminale"),
 			istruzioni: mostrato("istruzioni"), stato: mostrato("stato"),
+			primo: mostrato("primo") || window.primoVisto === true,
 			motivo: document.getElementById("motivo").textContent
 				.replace(/\s+/g, " ") };
 	});
+	// Runs before the page's scripts, where a script can: notes whether the
+	// first screen was ever displayed.
+	const guardaPrimo = () => {
+		new MutationObserver(() => {
+			if (document.getElementById("primo")?.getClientRects().length > 0)
+				window.primoVisto = true;
+		}).observe(document, { subtree: true, childList: true,
+			attributes: true });
+	};
 	for (const caso of nonParte) {
 		it(`where it cannot run: ${caso.nome}`, {
 			skip: (caso.senzaScript || caso.prima) && senzaAgganci,
 		}, async () => {
 			const altro = caso.senzaScript ?
 				await apriBrowser(nome, { senzaScript: true }) : b;
-			const p = await apriPagina(altro, html, { ...caso, terminale: false });
+			const p = await apriPagina(altro, html, { ...caso, terminale: false,
+				prima: caso.senzaScript || senzaAgganci ? undefined :
+					`(${caso.prima ?? (() => {})})(); (${guardaPrimo})();` });
 			try {
 				let v;
 				for (const fine = Date.now() + 10000; Date.now() < fine;) {
@@ -1450,8 +1463,8 @@ describe(`the page in ${nome}`, () => {
 					await aspetta(50);
 				}
 				assert.match(v.motivo, caso.motivo);
-				assert.deepEqual([v.avviso, v.terminale, v.istruzioni, v.stato],
-					[true, false, false, false]);
+				assert.deepEqual([v.avviso, v.terminale, v.istruzioni, v.stato,
+					v.primo], [true, false, false, false, false]);
 				assert.deepEqual(p.richieste, []);
 			} finally {
 				await p.chiudi();

@@ -1,0 +1,84 @@
+// The first screen as the page shows it before xterm.js has run, and the
+// terminal that takes its place, as the tests of both read them.
+//
+//   osserva            runs in the page before its scripts (below)
+//   delTerminale(pg)   the same of the terminal, in the page or frame pg
+//   terminaleSolo(pg)  once the first screen has gone and the terminal
+//                      shows the prompt
+//   stessiPosti(a, b, cosa)  asserts that two boxes are the same
+
+import assert from "node:assert/strict";
+
+// Runs in the page before its scripts.  window.primaVista is what the
+// first screen showed as it first came, and window.ultimaVista as it last
+// was before the terminal's library ran: its rows, where its screen, its
+// cursor, its box and the buttons stood, and whether xterm.js had run;
+// window.detto is each text that the screen reader's region held.
+export function osserva() {
+	// In the document, wherever it is scrolled to.
+	const dove = (e) => {
+		const r = e?.getBoundingClientRect();
+		return r && [r.left + scrollX, r.top + scrollY, r.width, r.height];
+	};
+	window.detto = [];
+	const guarda = () => {
+		const voce = document.getElementById("voce")?.textContent;
+		if (voce && voce !== window.detto.at(-1))
+			window.detto.push(voce);
+		const p = document.getElementById("primo");
+		if (!p || p.hidden || typeof Terminal !== "undefined")
+			return;
+		const vista = {
+			righe: [...p.querySelectorAll(".primo-righe > div")]
+				.map((r) => r.textContent),
+			schermo: dove(p.querySelector(".primo-schermo")),
+			cursore: dove(p.querySelector(".primo-cursore")),
+			scatola: dove(document.getElementById("terminale")),
+			comandi: dove(document.getElementById("comandi")),
+			nascosta: p.getAttribute("aria-hidden"),
+			voce: document.getElementById("voce").textContent,
+		};
+		// Apart, as Firefox's driver gives one object that two names hold
+		// only to the first.
+		window.primaVista ??= JSON.parse(JSON.stringify(vista));
+		window.ultimaVista = vista;
+	};
+	new MutationObserver(guarda).observe(document, { subtree: true,
+		childList: true, attributes: true, characterData: true });
+}
+
+// The same of the terminal, once the first screen has gone.
+export const delTerminale = (pg) => pg.evaluate(() => {
+	// In the document, wherever it is scrolled to.
+	const dove = (e) => {
+		const r = e?.getBoundingClientRect();
+		return r && [r.left + scrollX, r.top + scrollY, r.width, r.height];
+	};
+	const scatola = document.getElementById("terminale");
+	return {
+		righe: [...document.querySelectorAll(".xterm-rows > div")]
+			.map((r) => r.textContent.replace(/\u00a0/g, " ")),
+		schermo: dove(document.querySelector(".xterm-screen")),
+		cursore: dove(document.querySelector(".xterm-rows .xterm-cursor")),
+		scatola: dove(scatola),
+		comandi: dove(document.getElementById("comandi")),
+		colonne: Number(scatola.dataset.colonne),
+		quante: Number(scatola.dataset.righe),
+		prima: window.primaVista ?? null,
+		ultima: window.ultimaVista ?? null,
+		detto: window.detto,
+	};
+});
+
+// Boxes equal to a hundredth of a pixel.
+export function stessiPosti(a, b, cosa) {
+	assert.ok(a && b, `${cosa}: ${a} ${b}`);
+	for (let i = 0; i < 4; i++)
+		assert.ok(Math.abs(a[i] - b[i]) < 0.01, `${cosa}: ${a} against ${b}`);
+}
+
+
+// Once the first screen has gone and the terminal shows the prompt.
+export const terminaleSolo = (pg) => pg.waitForFunction(() =>
+	!document.getElementById("primo") && document.querySelector(".xterm-rows")
+		?.textContent.includes("Dimensione"), { polling: 50 });
