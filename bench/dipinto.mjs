@@ -29,29 +29,18 @@ import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 import { apriBrowser } from "../web/prove/browser.js";
 import { leggiPng } from "../web/prove/png.js";
+import { carattere, paginaNuda } from "./terminale-nudo.mjs";
 
 const [html, xterm, giri] = process.argv.slice(2);
 const volte = Number(giri ?? 20);
 const primo = "Dimensione dell'array:";
-const carattere = "ui-monospace, Menlo, Consolas, 'DejaVu Sans Mono', monospace";
 
 const dir = mkdtempSync(join(tmpdir(), "ricerca-dipinto-"));
 const pagine = {
 	pavimento: `<!doctype html><html lang="it"><head><meta charset="utf-8">
 <title>pavimento</title></head><body><pre id="domanda" style="font: 15px ${
 	carattere}">${primo} </pre></body></html>`,
-	nudo: `<!doctype html>
-<html lang="it"><head><meta charset="utf-8"><title>terminale</title>
-<style>${readFileSync(join(xterm, "css/xterm.css"), "utf8")}</style>
-</head><body><div id="terminale"></div>
-<script>${readFileSync(join(xterm, "lib/xterm.js"), "utf8")
-	.replaceAll("</script", "<\\/script")}</script>
-<script type="module">
-const t = new Terminal({ cols: 80, rows: 24, screenReaderMode: true,
-	fontFamily: ${JSON.stringify(carattere)}, fontSize: 15 });
-t.open(document.getElementById("terminale"));
-t.write(${JSON.stringify(primo + " ")});
-</script></body></html>`,
+	nudo: paginaNuda(xterm, `${primo} `),
 	ricerca: readFileSync(html, "utf8"),
 };
 for (const [nome, testo] of Object.entries(pagine))

@@ -1,22 +1,16 @@
 // Measures the web page in headless Chromium and Firefox:
-//   - from navigation to the first prompt on screen, for the page, for a
-//     bare page that only opens the same xterm.js terminal and writes that
-//     prompt itself, and for the page without its own code: the same
-//     heading, instructions, buttons, styles, program and check of the
-//     browser, with the bare page's few lines in place of the page's
-//     modules; the three interleaved, a fresh tab for each load.  Against
-//     the bare page the ratio is what the page costs in all; against the
-//     page without its code, what its code costs;
 //   - from Enter to the next prompt on screen, for each answer of a whole
 //     dialogue;
 //   - from navigation to the restored dialogue on screen, ready for the
 //     next key, when the page is loaded again in its tab half way through
 //     a dialogue of 100 elements: the prompt where the run waits is
 //     written once the run has read again all it had read; against the
-//     bare page writing the same screen, reloaded in its tab as often, and
-//     the bare page with its first prompt, reloaded so;
+//     bare page, which only opens the same xterm.js terminal and writes the
+//     same screen itself, reloaded in its tab as often, and the bare page
+//     with its first prompt, reloaded so;
 //   - the first paint of each, and how many loads painted a frame without
 //     the text awaited.
+// The first prompt of a fresh load, as painted, is bench/dipinto.mjs's.
 // Times are taken inside the page, on its own clock: a mutation observer
 // set up before any of the page's scripts runs notes when the terminal's
 // rows first hold the text awaited, as the mutation happens, whenever the
@@ -34,45 +28,22 @@ import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 import { gzipSync } from "node:zlib";
 import { apriBrowser } from "../web/prove/browser.js";
+import { paginaNuda } from "./terminale-nudo.mjs";
 
 const [html, xterm, giri] = process.argv.slice(2);
 const volte = Number(giri ?? 20);
 const primo = "Dimensione dell'array:";
 
-// The bare page: the same terminal, with the same options, and the first
-// prompt written by the page itself; the same page writing the screen of a
-// dialogue of 100 elements, as the page shows it brought back.
-const soloTerminale = (testo) => `
-const t = new Terminal({ cols: 80, rows: 24, screenReaderMode: true,
-	fontFamily: "ui-monospace, Menlo, Consolas, 'DejaVu Sans Mono', monospace",
-	fontSize: 15 });
-t.open(document.getElementById("terminale"));
-t.write(${JSON.stringify(testo)});
-`;
-const nudoCon = (testo) => `<!doctype html>
-<html lang="it"><head><meta charset="utf-8"><title>terminale</title>
-<style>${readFileSync(join(xterm, "css/xterm.css"), "utf8")}</style>
-</head><body><div id="terminale"></div>
-<script>${readFileSync(join(xterm, "lib/xterm.js"), "utf8")
-	.replaceAll("</script", "<\\/script")}</script>
-<script type="module">${soloTerminale(testo)}</script></body></html>
-`;
+// The bare page with the first prompt, and with the screen of a dialogue
+// of 100 elements, as the page shows it brought back.
+const nudoCon = (testo) => paginaNuda(xterm, testo);
 const cento = `${primo} 100\r\nCarica gli elementi del vettore\r\n` +
 	Array.from({ length: 100 }, (_, i) => `Elemento di posto ${i}: 7\r\n`)
 		.join("") + "Numero da cercare ";
-// The page without its code: its modules are the bare page's lines, in
-// the same script element, where the page has it.
-const testoPagina = readFileSync(html, "utf8");
-const moduli = [...testoPagina.matchAll(/<script type="module"[^>]*>/g)].at(-1);
-const senzaCodice = testoPagina.slice(0, moduli.index + moduli[0].length) +
-	soloTerminale(primo + " ") +
-	testoPagina.slice(testoPagina.indexOf("</script>", moduli.index));
-
 const dir = mkdtempSync(join(tmpdir(), "ricerca-banco-"));
 copyFileSync(html, join(dir, "ricerca.html"));
 writeFileSync(join(dir, "nudo.html"), nudoCon(primo + " "));
 writeFileSync(join(dir, "nudo-cento.html"), nudoCon(cento));
-writeFileSync(join(dir, "senza.html"), senzaCodice);
 const indirizzo = (f) => pathToFileURL(join(dir, f)).href;
 
 // Runs in the page before its scripts.  From the start, it notes the time,
@@ -237,43 +208,19 @@ const pagina = readFileSync(html);
 const compressa = gzipSync(pagina, { level: 9 }).length;
 console.log(`page: ${pagina.length} bytes, ${compressa} gzipped ` +
 	`(target at most 160 KB: ${compressa <= 160000 ? "met" : "missed"})`);
-console.log(`${volte} loads of each page, interleaved; times in ms, ` +
-	"medians, from navigation to the moment the rows first held the text\n");
+console.log("Times in ms, medians, from the key or from navigation to the " +
+	"moment the rows first held the text\n");
 
 for (const nome of ["chromium", "firefox"]) {
 	const b = await apriBrowser(nome);
 	try {
-		const carichi = { "nudo.html": [], "senza.html": [], "ricerca.html": [] };
-		// One load of each before counting: the first pays for the disk.
-		for (let i = 0; i <= volte; i++) {
-			for (const [file, elenco] of Object.entries(carichi)) {
-				const { pagina, ms: t, dipinto } = await carica(b.browser, file);
-				if (i > 0)
-					elenco.push({ ms: t, dipinto });
-				await pagina.close();
-			}
-		}
 		const invii = [];
 		for (let i = 0; i < Math.max(1, volte / 5); i++)
 			invii.push(...await risposte(b.browser));
-		const primi = (f) => inMezzo(carichi[f]);
-		const dipinti = (f) => mediana(carichi[f].map((c) => c.dipinto ?? NaN));
-		const [nudi, senza, nostri] = ["nudo.html", "senza.html", "ricerca.html"]
-			.map(primi);
 		const { nudo, nudoCento, ripreso } = await ripresi(b.browser, volte);
 		const attese = invii.map((x) => x.ms);
 		const fotogrammi = Math.max(...invii.map((x) => x.fotogrammi));
 		console.log(`${nome}`);
-		console.log(`  first prompt: bare ${ms(nudi).trim()}, without its code ` +
-			`${ms(senza).trim()}, the page ${ms(nostri).trim()}`);
-		console.log(`  first paint: bare ${ms(dipinti("nudo.html")).trim()}, ` +
-			`without its code ${ms(dipinti("senza.html")).trim()}, the page ` +
-			`${ms(dipinti("ricerca.html")).trim()}; painted before the prompt: ` +
-			`bare ${prima(carichi["nudo.html"])}, without its code ` +
-			`${prima(carichi["senza.html"])}, the page ` +
-			`${prima(carichi["ricerca.html"])}`);
-		console.log(`  the page x without its code ${esito(nostri / senza, 1.05)}; ` +
-			`x bare ${esito(nostri / nudi, 1.10)}`);
 		console.log(`  Enter to the next prompt: median ${ms(mediana(attese))
 			.trim()}, worst ${ms(Math.max(...attese)).trim()}, frames at worst ` +
 			`${fotogrammi} (at most 1: ${fotogrammi <= 1 ? "met" : "missed"})`);

@@ -215,12 +215,27 @@ export function primaSchermata({ fuoco }) {
 	addEventListener("keydown", tasto);
 	addEventListener("paste", incolla);
 	primo.addEventListener("pointerdown", tocco);
+	// Where the terminal will take the keys, its box takes them until then,
+	// as a field by the terminal's name and with its description: a screen
+	// reader that finds the page loaded with the focus in a field waits
+	// there, in focus mode, and does not read the whole page, the first
+	// prompt again among it, as Orca in Firefox does once the page has
+	// loaded with the focus nowhere.
+	const campo = { tabindex: "-1", role: "textbox", "aria-label": "Terminale",
+		"aria-describedby": "istruzioni" };
+	if (fuoco) {
+		for (const [nome, valore] of Object.entries(campo))
+			scatola.setAttribute(nome, valore);
+		scatola.focus({ preventScroll: true });
+	}
 
 	p.dipinta = () => new Promise((fatto) => {
 		setTimeout(fatto, ATTESA);
 		requestAnimationFrame(() => setTimeout(fatto));
 	});
 	p.sotto = () => {
+		for (const nome of Object.keys(campo))
+			scatola.removeAttribute(nome);
 		removeEventListener("keydown", tasto);
 		removeEventListener("paste", incolla);
 		primo.removeEventListener("pointerdown", tocco);

@@ -78,6 +78,23 @@ export class Voce {
 		}
 		this.detti += detto.length;
 		if (detto)
+			this.dici(detto);
+	}
+
+	// A screen reader may drop what a live region gains while the page is
+	// still loading, as Orca in Firefox does with the prompt of a dialogue
+	// brought back: that is said once the page has loaded.
+	dici(detto) {
+		if (document.readyState === "complete") {
 			this.elemento.textContent += detto;
+			return;
+		}
+		this.inAttesa = (this.inAttesa ?? "") + detto;
+		if (this.inAttesa === detto)
+			addEventListener("load", () => {
+				const testo = this.inAttesa;
+				this.inAttesa = "";
+				this.elemento.textContent += testo;
+			}, { once: true });
 	}
 }

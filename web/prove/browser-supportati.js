@@ -50,6 +50,9 @@ const eslint = new ESLint({
 		// requestIdleCallback.
 		{ files: ["xterm.js"],
 			settings: { polyfills: ["OffscreenCanvas", "requestIdleCallback"] } },
+		// The first screen (primo.js) measures text as xterm.js does, and so
+		// lays it out in the page where there is no OffscreenCanvas.
+		{ files: ["moduli.js"], settings: { polyfills: ["OffscreenCanvas"] } },
 	],
 });
 

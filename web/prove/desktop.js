@@ -120,7 +120,7 @@ DefaultVoice "voce"
 		detti() {
 			const righe = readFileSync(registro, "utf8").split("\n")
 				.filter(Boolean).map((r) => {
-					const [testa, testo] = r.split("\t");
+					const [testa, testo = ""] = r.split("\t");
 					const [tipo, quando] = testa.split(" ");
 					return { tipo, quando: Number(quando), testo };
 				});
@@ -141,7 +141,8 @@ DefaultVoice "voce"
 				const r = readFileSync(registro, "utf8").trimEnd().split("\n").at(-1);
 				if (!r)
 					continue;
-				const [testa, testo] = r.split("\t");
+				// A text said as nothing, its tab then trimmed with the line's end.
+				const [testa, testo = ""] = r.split("\t");
 				const [tipo, quando] = testa.split(" ");
 				const passato = Date.now() / 1000 - Number(quando);
 				const durata = [...testo].length / CARATTERI_AL_SECONDO;
