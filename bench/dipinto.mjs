@@ -7,10 +7,12 @@
 //
 // Chromium gives each frame that it draws, as a PNG, with the time it was
 // drawn (its screencast): the prompt is on screen in the first frame whose
-// pixels, where the prompt stands, are those of the last frame.  Firefox,
-// set to tell a page of each paint, tells it as the paint ends
-// (MozAfterPaint): the prompt is on screen at the end of the first paint
-// after the prompt came into the page.
+// pixels, where the prompt stands, are those of the last frame.  In
+// Firefox, the prompt is on screen with the first paint after it came into
+// the page: the first contentful paint, whose time Firefox gives, where
+// that came after it, or else the first paint that Firefox, set to tell a
+// page of each paint, tells (MozAfterPaint), which it tells only once the
+// page's task under way has ended.
 //
 // For the page, also the terminal itself on screen: the first frame drawn
 // once the first screen has given way to the terminal (then drawn in the
@@ -65,9 +67,7 @@ function osservatore(testo) {
 			t.terminale = ora;
 	}).observe(document, { childList: true, subtree: true, characterData: true,
 		attributes: true });
-	// The event comes in a task after the paint; it says when the paint was.
-	addEventListener("MozAfterPaint", (e) =>
-		t.pitture.push(e.paintTimeStamp ?? performance.now()));
+	addEventListener("MozAfterPaint", () => t.pitture.push(performance.now()));
 	try {
 		new PerformanceObserver((l) => {
 			for (const e of l.getEntries())
@@ -113,14 +113,21 @@ async function carica(browser, nome, lento) {
 	await new Promise((r) => setTimeout(r, 400 * lento));
 	const area = await pg.evaluate(dove);
 	const { tempi, origine } = await pg.evaluate(() => ({
-		tempi: window.tempi, origine: performance.timeOrigin }));
+		tempi: { ...window.tempi, primo: performance.getEntriesByName(
+			"first-contentful-paint")[0]?.startTime ?? null },
+		origine: performance.timeOrigin }));
 	let esito;
 	if (cdp) {
 		await cdp.send("Page.stopScreencast");
 		esito = dalleImmagini(fotogrammi, origine, area, tempi);
 	} else {
+		// Its first contentful paint, where it comes after the prompt did,
+		// is that paint's own time; each later paint is told only once the
+		// page's task under way has ended.
+		const primo = tempi.primo;
 		const dopo = (t) => t === null ? null :
-			tempi.pitture.find((p) => p >= t) ?? null;
+			[...(primo !== null && primo >= t ? [primo] : []),
+				...tempi.pitture.filter((p) => p >= t)][0] ?? null;
 		esito = { domanda: dopo(tempi.domanda), terminale: dopo(tempi.terminale),
 			perso: false };
 	}

@@ -229,9 +229,15 @@ export function primaSchermata({ fuoco }) {
 		scatola.focus({ preventScroll: true });
 	}
 
+	// Firefox draws nothing before the page has loaded: the frame that
+	// shows the first screen is the first after that.
 	p.dipinta = () => new Promise((fatto) => {
 		setTimeout(fatto, ATTESA);
-		requestAnimationFrame(() => setTimeout(fatto));
+		const fotogramma = () => requestAnimationFrame(() => setTimeout(fatto));
+		if (document.readyState === "complete")
+			fotogramma();
+		else
+			addEventListener("load", fotogramma, { once: true });
 	});
 	p.sotto = () => {
 		for (const nome of Object.keys(campo))
