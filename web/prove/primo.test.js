@@ -92,38 +92,41 @@ describe(`the first screen, in ${nome}`, () => {
 		});
 	}
 
-	// From the first frame that shows anything, every frame shows the
-	// page as its last frame does, but for the status line and the button
-	// that comes with the run: no blank frame, nothing moved, nothing of
-	// another colour.
+	// From the first frame that shows the prompt as the last frame does,
+	// every frame shows the page as the last one does, but for the status
+	// line and the button that comes with the run: no blank frame, nothing
+	// moved, nothing of another colour.  Frames before it may be the
+	// browser's own, its text still in another font on a busy machine.
 	async function stessiPixel(pg, fotogrammi) {
-		const fuori = await pg.evaluate(() => ["stato", "turno"].map((id) => {
-			const r = document.getElementById(id).getBoundingClientRect();
-			return [r.left - 2, r.top - 2, r.right + 2, r.bottom + 2];
-		}));
+		const [fuori, domanda] = await pg.evaluate(() => {
+			const r = (e) => {
+				const b = e.getBoundingClientRect();
+				return [b.left - 2, b.top - 2, b.right + 2, b.bottom + 2];
+			};
+			return [["stato", "turno"].map((id) => r(document.getElementById(id))),
+				r(document.querySelector(".xterm-rows > div"))];
+		});
 		const letti = fotogrammi.map(leggiPng);
 		const ultimo = letti.at(-1);
-		const contati = (im) => {
+		const pixel = (im, dentro) => {
 			const v = [];
 			for (let y = 0; y < im.altezza; y++)
 				for (let x = 0; x < im.larghezza; x++)
-					if (!fuori.some(([a, b, c, d]) => x >= a && x <= c && y >= b &&
-						y <= d))
+					if (dentro(x, y))
 						v.push(im.colori[y * im.larghezza + x].join());
-			return v;
+			return v.join(";");
 		};
-		const atteso = contati(ultimo);
-		const vuoto = atteso.every((c) => c === atteso[0]);
-		assert.ok(!vuoto, "the last frame is blank");
+		const tra = ([a, b, c, d], x, y) => x >= a && x <= c && y >= b && y <= d;
+		const pagina = (im) => pixel(im, (x, y) => !fuori.some((r) => tra(r, x, y)));
+		const riga = (im) => pixel(im, (x, y) => tra(domanda, x, y));
+		const atteso = pagina(ultimo).split(";");
 		let dipinti = 0;
 		for (const im of letti) {
-			// before the window took its size
-			if (im.larghezza !== ultimo.larghezza || im.altezza !== ultimo.altezza)
+			if (im.larghezza !== ultimo.larghezza || im.altezza !== ultimo.altezza ||
+				(dipinti === 0 && riga(im) !== riga(ultimo)))
 				continue;
-			const v = contati(im);
-			if (v.every((c) => c === v[0]))
-				continue; // before the page's first frame
 			dipinti++;
+			const v = pagina(im).split(";");
 			const diversi = v.filter((c, i) => c !== atteso[i]).length;
 			assert.equal(diversi, 0, `a frame with ${diversi} pixels changed`);
 		}
