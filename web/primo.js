@@ -11,7 +11,8 @@
 // Keys typed on it (characters, Backspace, Enter) and a paste are echoed
 // there as the terminal would echo them, and kept: the program gets them
 // once, in order, as if typed after its prompt.  Other keys are left to the
-// browser.  A phone's keyboard needs the terminal's own field, and opens
+// browser.  Meanwhile the terminal's box takes the keys as its field would
+// (below).  A phone's keyboard needs the terminal's own field, and opens
 // once the terminal is there.
 //
 //   const p = primaSchermata({ fuoco })
