@@ -34,6 +34,7 @@ export class Voce {
 		this.righe = 0;
 		this.detti = 0; // characters in the region
 		this.pieno = false; // until the next key
+		this.inAttesa = ""; // said once the page has loaded
 	}
 
 	ascolta(terminale) {
@@ -89,12 +90,12 @@ export class Voce {
 			this.elemento.textContent += detto;
 			return;
 		}
-		this.inAttesa = (this.inAttesa ?? "") + detto;
-		if (this.inAttesa === detto)
+		if (!this.inAttesa)
 			addEventListener("load", () => {
 				const testo = this.inAttesa;
 				this.inAttesa = "";
 				this.elemento.textContent += testo;
 			}, { once: true });
+		this.inAttesa += detto;
 	}
 }
