@@ -35,7 +35,8 @@ add_custom_command(OUTPUT ricerca.wasm
 	DEPENDS ricerca
 	VERBATIM)
 
-# The terminal comes from npm, at the version that package-lock.json pins.
+# The terminal, and the inflater of its script, come from npm, at the
+# versions that package-lock.json pins.
 add_custom_command(OUTPUT ${web}/node_modules/.package-lock.json
 	COMMAND ${RICERCA_NPM} ci --no-audit --no-fund --loglevel=error
 	WORKING_DIRECTORY ${web}
@@ -52,7 +53,7 @@ add_custom_command(OUTPUT ricerca.html
 		${web}/stampa.js ${web}/cornice.js ${web}/scheda.js
 		${web}/trascrizione.js ${web}/voce.js ${web}/ridisposizione.js
 		${web}/luogo.js ${web}/parole.js ${web}/turno.js ${web}/programma.js
-		${web}/terminale.js ${web}/primo.js ${web}/pagina.js
+		${web}/terminale.js ${web}/primo.js ${web}/incluso.js ${web}/pagina.js
 		${web}/node_modules/.package-lock.json
 	VERBATIM)
 add_custom_target(pagina ALL DEPENDS ricerca.wasm ricerca.html)

@@ -1,5 +1,6 @@
 // Puts the page together into one file, with nothing to fetch: the
-// terminal's style and script from node_modules, the page's own modules,
+// terminal's style and script from node_modules, the script compressed,
+// the page's own modules,
 // bundled by esbuild from pagina.js, the program, in base64, and its first
 // screen: what it writes before it first reads, as it runs under the
 // page's own host, which the page shows before the terminal runs.  The same
@@ -14,6 +15,7 @@ import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import browserslist from "browserslist";
 import { build } from "esbuild";
+import { deflateSync } from "fflate";
 import { bersagli } from "./bersagli.js";
 import { esegui } from "./ospite.js";
 
@@ -66,6 +68,10 @@ const html = (testo) => testo.replaceAll("&", "&amp;").replaceAll("<", "&lt;");
 const inline = (testo) => testo.replaceAll("</script", "<\\/script");
 const xterm = leggi("node_modules/@xterm/xterm/lib/xterm.js")
 	.replace(/\n\/\/# sourceMappingURL=.*\n?$/, "\n");
+// Compressed by fflate, which the page inflates it with: its own code, the
+// same bytes on every machine.
+const compresso = (testo) => Buffer.from(deflateSync(Buffer.from(testo),
+	{ level: 9 })).toString("base64");
 
 const parti = {
 	XTERM_CSS: leggi("node_modules/@xterm/xterm/css/xterm.css"),
@@ -73,7 +79,7 @@ const parti = {
 	REQUISITI: inline(leggi("requisiti.js")),
 	PROGRAMMA: readFileSync(wasm).toString("base64"),
 	PRIMO: html(await primaScrittura(readFileSync(wasm))),
-	XTERM_JS: inline(xterm),
+	XTERM_JS: compresso(xterm),
 	MODULI: inline(moduli.text),
 };
 const hash = createHash("sha256");

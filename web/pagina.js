@@ -65,9 +65,9 @@ if (!memoria.conserva) {
 // with the terminal, in the page's first frame, and never the first
 // prompt before it.
 let primo = trovato ? null : primaSchermata({ fuoco: !inCornice });
-const modulo = compila();
 if (primo)
 	await primo.dipinta();
+const modulo = compila();
 caricaXterm();
 
 const terminale = nuovoTerminale();

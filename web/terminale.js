@@ -4,9 +4,11 @@
 // in a terminal, its colours the system's (tema.js), and its text at the
 // student's size.
 //
-// xterm.js itself is text in the page, which it runs only once the first
-// screen has been drawn (primo.js): parsed and run as the page is read, it
-// would hold back the page's first frame.
+// xterm.js itself is in the page compressed, in base64, and runs only once
+// the first screen has been drawn (primo.js): parsed and run as the page is
+// read, it would hold back the page's first frame, and so would its text
+// as it stands, three times as long, which the browser reads before it
+// draws anything.
 //
 //   caricaXterm()      runs xterm.js, from the element "xterm"
 //   CARATTERE          the terminal's font
@@ -16,8 +18,10 @@
 //                      with the instructions as its description, which a
 //                      screen reader says when the focus enters it
 
+import { inflateSync } from "fflate";
 import { tema, seguiTema } from "./tema.js";
 import { COLONNE, RIGHE, corpo } from "./dimensioni.js";
+import { incluso } from "./incluso.js";
 
 export const CARATTERE = "ui-monospace, Menlo, Consolas, 'DejaVu Sans Mono', " +
 	"monospace";
@@ -25,10 +29,9 @@ export const CARATTERE = "ui-monospace, Menlo, Consolas, 'DejaVu Sans Mono', " +
 // A script made by the page runs as the page's own inline scripts do, by
 // the host's policy that allows them.
 export function caricaXterm() {
-	const testo = document.getElementById("xterm");
 	const script = document.createElement("script");
-	script.textContent = testo.textContent;
-	testo.remove();
+	script.textContent = new TextDecoder().decode(inflateSync(incluso("xterm")));
+	document.getElementById("xterm").remove();
 	document.head.append(script);
 	script.remove();
 }
