@@ -15,6 +15,7 @@ import { ESLint } from "eslint";
 import compat from "eslint-plugin-compat";
 import escompat from "eslint-plugin-escompat";
 import browserslist from "browserslist";
+import { inflateSync, strFromU8 } from "fflate";
 
 // The browsers' data is the one that package-lock.json pins, old or not.
 process.env.BROWSERSLIST_IGNORE_OLD_DATA = "1";
@@ -22,17 +23,21 @@ const web = join(dirname(fileURLToPath(import.meta.url)), "..");
 const [html] = process.argv.slice(2);
 const pagina = readFileSync(html, "utf8");
 
-// The page's scripts: the check of the browser and the terminal, in their
-// order, and the page's modules, wherever they stand.  The program is
-// data, not a script.  Inside a script, "</script" is always written
-// "<\/script".
+// The page's scripts: the check of the browser and the page's modules, in
+// their order, and the terminal, which the page holds compressed, in
+// base64, as it holds the program.  Inside a script, "</script" is always
+// written "<\/script".
 const script = [...pagina.matchAll(/<script([^>]*)>([\s\S]*?)<\/script>/g)]
 	.filter(([, attributi]) => !/octet-stream/.test(attributi));
-if (script.length !== 3)
-	throw new Error(`${html}: ${script.length} scripts, where the page has 3`);
-const classici = ["requisiti.js", "xterm.js"];
+if (script.length !== 2)
+	throw new Error(`${html}: ${script.length} scripts, where the page has 2`);
 const nomi = script.map(([, attributi]) => /type="module"/.test(attributi)
-	? "moduli.js" : classici.shift());
+	? "moduli.js" : "requisiti.js");
+const xterm = pagina.match(/<script [^>]*id="xterm">([^<]*)<\/script>/);
+if (!xterm)
+	throw new Error(`${html}: the terminal is not there`);
+script.push([, , strFromU8(inflateSync(Buffer.from(xterm[1], "base64")))]);
+nomi.push("xterm.js");
 
 const eslint = new ESLint({
 	cwd: web,
