@@ -68,8 +68,8 @@ const html = (testo) => testo.replaceAll("&", "&amp;").replaceAll("<", "&lt;");
 const inline = (testo) => testo.replaceAll("</script", "<\\/script");
 const xterm = leggi("node_modules/@xterm/xterm/lib/xterm.js")
 	.replace(/\n\/\/# sourceMappingURL=.*\n?$/, "\n");
-// Compressed by fflate, which the page inflates it with: its own code, the
-// same bytes on every machine.
+// Compressed by fflate, in plain JavaScript, which gives the same bytes on
+// every machine.
 const compresso = (testo) => Buffer.from(deflateSync(Buffer.from(testo),
 	{ level: 9 })).toString("base64");
 
@@ -80,6 +80,7 @@ const parti = {
 	PROGRAMMA: readFileSync(wasm).toString("base64"),
 	PRIMO: html(await primaScrittura(readFileSync(wasm))),
 	XTERM_JS: compresso(xterm),
+	XTERM_BYTE: String(Buffer.byteLength(xterm)),
 	MODULI: inline(moduli.text),
 };
 const hash = createHash("sha256");

@@ -8,9 +8,10 @@
 // the first screen has been drawn (primo.js): parsed and run as the page is
 // read, it would hold back the page's first frame, and so would its text
 // as it stands, three times as long, which the browser reads before it
-// draws anything.
+// draws anything.  The browser inflates it; tiny-inflate does where the
+// browser cannot (Safari before 16.4), some times slower.
 //
-//   caricaXterm()      runs xterm.js, from the element "xterm"
+//   await caricaXterm()  runs xterm.js, from the element "xterm"
 //   CARATTERE          the terminal's font
 //   const t = nuovoTerminale()
 //   apri(t, scatola)   the terminal open in its box, scatola; its field,
@@ -18,7 +19,7 @@
 //                      with the instructions as its description, which a
 //                      screen reader says when the focus enters it
 
-import { inflateSync } from "fflate";
+import inflate from "tiny-inflate";
 import { tema, seguiTema } from "./tema.js";
 import { COLONNE, RIGHE, corpo } from "./dimensioni.js";
 import { incluso } from "./incluso.js";
@@ -28,12 +29,23 @@ export const CARATTERE = "ui-monospace, Menlo, Consolas, 'DejaVu Sans Mono', " +
 
 // A script made by the page runs as the page's own inline scripts do, by
 // the host's policy that allows them.
-export function caricaXterm() {
+export async function caricaXterm() {
 	const script = document.createElement("script");
-	script.textContent = new TextDecoder().decode(inflateSync(incluso("xterm")));
-	document.getElementById("xterm").remove();
+	script.textContent = await testoXterm();
 	document.head.append(script);
 	script.remove();
+}
+
+async function testoXterm() {
+	const elemento = document.getElementById("xterm");
+	const compresso = incluso("xterm");
+	elemento.remove();
+	if (typeof DecompressionStream !== "function") {
+		const testo = new Uint8Array(Number(elemento.dataset.byte));
+		return new TextDecoder().decode(inflate(compresso, testo));
+	}
+	return new Response(new Blob([compresso]).stream()
+		.pipeThrough(new DecompressionStream("deflate-raw"))).text();
 }
 
 export function nuovoTerminale() {

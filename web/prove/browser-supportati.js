@@ -33,7 +33,7 @@ if (script.length !== 2)
 	throw new Error(`${html}: ${script.length} scripts, where the page has 2`);
 const nomi = script.map(([, attributi]) => /type="module"/.test(attributi)
 	? "moduli.js" : "requisiti.js");
-const xterm = pagina.match(/<script [^>]*id="xterm">([^<]*)<\/script>/);
+const xterm = pagina.match(/<script [^>]*id="xterm"[^>]*>([^<]*)<\/script>/);
 if (!xterm)
 	throw new Error(`${html}: the terminal is not there`);
 script.push([, , strFromU8(inflateSync(Buffer.from(xterm[1], "base64")))]);
@@ -56,8 +56,11 @@ const eslint = new ESLint({
 		{ files: ["xterm.js"],
 			settings: { polyfills: ["OffscreenCanvas", "requestIdleCallback"] } },
 		// The first screen (primo.js) measures text as xterm.js does, and so
-		// lays it out in the page where there is no OffscreenCanvas.
-		{ files: ["moduli.js"], settings: { polyfills: ["OffscreenCanvas"] } },
+		// lays it out in the page where there is no OffscreenCanvas; and
+		// terminale.js inflates xterm.js by tiny-inflate where there is no
+		// DecompressionStream.
+		{ files: ["moduli.js"],
+			settings: { polyfills: ["OffscreenCanvas", "DecompressionStream"] } },
 	],
 });
 
