@@ -68,7 +68,7 @@ let primo = trovato ? null : primaSchermata({ fuoco: !inCornice });
 if (primo)
 	await primo.dipinta();
 const modulo = compila();
-await caricaXterm();
+caricaXterm();
 
 const terminale = nuovoTerminale();
 let corsa = null; // the run under way, or the last one

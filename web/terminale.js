@@ -8,10 +8,13 @@
 // the first screen has been drawn (primo.js): parsed and run as the page is
 // read, it would hold back the page's first frame, and so would its text
 // as it stands, three times as long, which the browser reads before it
-// draws anything.  The browser inflates it; tiny-inflate does where the
-// browser cannot (Safari before 16.4), some times slower.
+// draws anything.  It is inflated by tiny-inflate, at once: the browser's
+// own inflater (DecompressionStream) hands its bytes on in tasks of their
+// own, which on a slow machine took about as long as all of tiny-inflate's
+// work, and between them the browser drew the page without the dialogue
+// that a record brings back.
 //
-//   await caricaXterm()  runs xterm.js, from the element "xterm"
+//   caricaXterm()      runs xterm.js, from the element "xterm"
 //   CARATTERE          the terminal's font
 //   const t = nuovoTerminale()
 //   apri(t, scatola)   the terminal open in its box, scatola; its field,
@@ -29,23 +32,15 @@ export const CARATTERE = "ui-monospace, Menlo, Consolas, 'DejaVu Sans Mono', " +
 
 // A script made by the page runs as the page's own inline scripts do, by
 // the host's policy that allows them.
-export async function caricaXterm() {
+export function caricaXterm() {
+	const elemento = document.getElementById("xterm");
+	const testo = new Uint8Array(Number(elemento.dataset.byte));
 	const script = document.createElement("script");
-	script.textContent = await testoXterm();
+	script.textContent = new TextDecoder().decode(
+		inflate(incluso("xterm"), testo));
+	elemento.remove();
 	document.head.append(script);
 	script.remove();
-}
-
-async function testoXterm() {
-	const elemento = document.getElementById("xterm");
-	const compresso = incluso("xterm");
-	elemento.remove();
-	if (typeof DecompressionStream !== "function") {
-		const testo = new Uint8Array(Number(elemento.dataset.byte));
-		return new TextDecoder().decode(inflate(compresso, testo));
-	}
-	return new Response(new Blob([compresso]).stream()
-		.pipeThrough(new DecompressionStream("deflate-raw"))).text();
 }
 
 export function nuovoTerminale() {

@@ -56,11 +56,8 @@ const eslint = new ESLint({
 		{ files: ["xterm.js"],
 			settings: { polyfills: ["OffscreenCanvas", "requestIdleCallback"] } },
 		// The first screen (primo.js) measures text as xterm.js does, and so
-		// lays it out in the page where there is no OffscreenCanvas; and
-		// terminale.js inflates xterm.js by tiny-inflate where there is no
-		// DecompressionStream.
-		{ files: ["moduli.js"],
-			settings: { polyfills: ["OffscreenCanvas", "DecompressionStream"] } },
+		// lays it out in the page where there is no OffscreenCanvas.
+		{ files: ["moduli.js"], settings: { polyfills: ["OffscreenCanvas"] } },
 	],
 });
 

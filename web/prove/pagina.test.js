@@ -146,12 +146,6 @@ function rifiutaDiCompilare() {
 casi.push({ nome: "where the browser compiles nothing at once",
 	prima: rifiutaDiCompilare, rifiuti: 2,
 	passi: risposte("3", "10", "20", "30", "20"), stato: 0 });
-// Safari before 16.4 has no DecompressionStream: xterm.js, which the page
-// holds compressed, is inflated by the page's own code, and the dialogue
-// goes as anywhere else.
-casi.push({ nome: "where the browser cannot inflate xterm.js",
-	prima: () => delete window.DecompressionStream,
-	passi: risposte("3", "10", "20", "30", "20"), stato: 0 });
 
 // An Android phone's keyboard, as Chrome hands what it types to the page,
 // in Chromium with a phone's viewport, touch screen and user agent.  The
