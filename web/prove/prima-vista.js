@@ -13,7 +13,10 @@ import assert from "node:assert/strict";
 // first screen showed as it first came, and window.ultimaVista as it last
 // was before the terminal's library ran: its rows, where its screen, its
 // cursor, its box and the buttons stood, and whether xterm.js had run;
-// window.detto is each text that the screen reader's region held.
+// window.detto is each text that the screen reader's region held;
+// window.vuota, whether a frame was drawn with the terminal's box shown
+// and neither the first screen nor the terminal's rows in it: as the page
+// stands once the frame is done, after every callback before it.
 export function osserva() {
 	// In the document, wherever it is scrolled to.
 	const dove = (e) => {
@@ -45,6 +48,18 @@ export function osserva() {
 	};
 	new MutationObserver(guarda).observe(document, { subtree: true,
 		childList: true, attributes: true, characterData: true });
+	window.vuota = false;
+	// The browser's own, whatever a test makes of the page's.
+	const quadro = requestAnimationFrame;
+	const quadroFatto = () => {
+		const scatola = document.getElementById("terminale");
+		const p = document.getElementById("primo");
+		if (scatola?.getClientRects().length > 0 && !(p && !p.hidden) &&
+			!document.querySelector(".xterm-rows")?.textContent.trim())
+			window.vuota = true;
+		quadro(() => setTimeout(quadroFatto));
+	};
+	quadro(() => setTimeout(quadroFatto));
 }
 
 // The same of the terminal, once the first screen has gone.

@@ -81,6 +81,8 @@ describe(`the first screen, in ${nome}`, () => {
 				for (const cosa of ["schermo", "cursore", "scatola", "comandi"])
 					stessiPosti(t.prima[cosa], t[cosa], cosa);
 				assert.equal(t.prima.nascosta, "true");
+				assert.equal(await p.pagina.evaluate(() => window.vuota), false,
+					"a frame with the box empty");
 				if (fotogrammi) {
 					await p.pagina.evaluate(() => new Promise((fatto) =>
 						requestAnimationFrame(() => requestAnimationFrame(fatto))));
@@ -179,7 +181,8 @@ describe(`the first screen, in ${nome}`, () => {
 		});
 
 	// A reload half way through a dialogue: the dialogue comes back, and
-	// the first prompt of a fresh one never shows before it.
+	// the first prompt of a fresh one never shows before it, nor a frame
+	// without it.
 	it("never shows where a reload brings the dialogue back", async () => {
 		const p = await apriPagina(b, html, { prima: osserva });
 		try {
@@ -196,6 +199,8 @@ describe(`the first screen, in ${nome}`, () => {
 			const t = await delTerminale(pg);
 			assert.equal(t.prima, null);
 			assert.deepEqual(pulisci(t.righe), prima);
+			assert.equal(await pg.evaluate(() => window.vuota), false,
+				"a frame without the dialogue");
 		} finally {
 			await p.chiudi();
 		}
