@@ -16,7 +16,9 @@ import assert from "node:assert/strict";
 // window.detto is each text that the screen reader's region held;
 // window.vuota, whether a frame was drawn with the terminal's box shown
 // and neither the first screen nor the terminal's rows in it: as the page
-// stands once the frame is done, after every callback before it.
+// stands once the frame is done, after every callback before it, from the
+// page's modules' run on, as neither browser draws the page before it
+// (Firefox runs callbacks for frames that it does not draw).
 export function osserva() {
 	// In the document, wherever it is scrolled to.
 	const dove = (e) => {
@@ -49,12 +51,16 @@ export function osserva() {
 	new MutationObserver(guarda).observe(document, { subtree: true,
 		childList: true, attributes: true, characterData: true });
 	window.vuota = false;
+	let avviata = false;
+	addEventListener("DOMContentLoaded", () => {
+		avviata = true;
+	});
 	// The browser's own, whatever a test makes of the page's.
 	const quadro = requestAnimationFrame;
 	const quadroFatto = () => {
 		const scatola = document.getElementById("terminale");
 		const p = document.getElementById("primo");
-		if (scatola?.getClientRects().length > 0 && !(p && !p.hidden) &&
+		if (avviata && scatola.getClientRects().length > 0 && !(p && !p.hidden) &&
 			!document.querySelector(".xterm-rows")?.textContent.trim())
 			window.vuota = true;
 		quadro(() => setTimeout(quadroFatto));
