@@ -1,11 +1,11 @@
 // Puts the page together into one file, with nothing to fetch: the
-// terminal's style and script from node_modules, the script compressed,
-// the page's own modules,
-// bundled by esbuild from pagina.js, the program, in base64, and its first
-// screen: what it writes before it first reads, as it runs under the
-// page's own host, which the page shows before the terminal runs.  The same
-// inputs give the same bytes, and the page's version is theirs: a record
-// of a dialogue that another version left is not brought back.
+// terminal's style and script from node_modules, the script compressed;
+// the page's own modules, bundled by esbuild from pagina.js; the program,
+// in base64; and its first screen: what it writes before it first reads,
+// as it runs under the page's own host, which the page shows before the
+// terminal runs.  The same inputs give the same bytes, and the page's
+// version is theirs: a record of a dialogue that another version left is
+// not brought back.
 //
 //   node assembla.js RICERCA.WASM PAGE.HTML
 
