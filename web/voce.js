@@ -51,6 +51,7 @@ export class Voce {
 
 	svuota() {
 		this.elemento.textContent = "";
+		this.inAttesa = "";
 		this.righe = 0;
 		this.detti = 0;
 		this.pieno = false;
