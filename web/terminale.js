@@ -34,10 +34,10 @@ export const CARATTERE = "ui-monospace, Menlo, Consolas, 'DejaVu Sans Mono', " +
 // the host's policy that allows them.
 export function caricaXterm() {
 	const elemento = document.getElementById("xterm");
-	const testo = new Uint8Array(Number(elemento.dataset.byte));
+	const inflato = new Uint8Array(Number(elemento.dataset.byte));
 	const script = document.createElement("script");
 	script.textContent = new TextDecoder().decode(
-		inflate(incluso("xterm"), testo));
+		inflate(incluso("xterm"), inflato));
 	elemento.remove();
 	document.head.append(script);
 	script.remove();
