@@ -99,7 +99,29 @@ export function stessiPosti(a, b, cosa) {
 }
 
 
-// Once the first screen has gone and the terminal shows the prompt.
+// Once the first screen has gone and the terminal shows the prompt; or
+// an error that says how the page stood instead, and whether the browser
+// still gave it frames.
 export const terminaleSolo = (pg) => pg.waitForFunction(() =>
 	!document.getElementById("primo") && document.querySelector(".xterm-rows")
-		?.textContent.includes("Dimensione"), { polling: 50 });
+		?.textContent.includes("Dimensione"), { polling: 50 }).catch(async (e) => {
+	const stava = await pg.evaluate(() => new Promise((fatto) => {
+		const p = document.getElementById("primo");
+		const stato = {
+			primo: p ? { hidden: p.hidden, classi: p.className } : null,
+			righe: [...document.querySelectorAll(".xterm-rows > div")]
+				.slice(0, 2).map((r) => r.textContent),
+			xterm: typeof Terminal !== "undefined",
+			radice: document.documentElement.className,
+			stato: document.getElementById("stato")?.textContent,
+			lettura: document.readyState,
+			visibile: document.visibilityState,
+			fotogramma: false,
+		};
+		requestAnimationFrame(() => {
+			stato.fotogramma = true;
+		});
+		setTimeout(() => fatto(stato), 1000);
+	})).catch((x) => String(x));
+	throw new Error(`${e.message}; the page then: ${JSON.stringify(stava)}`);
+});
